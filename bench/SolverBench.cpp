@@ -4,7 +4,7 @@
 //
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
-// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack) combine: each runs its
+// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces) combine: each runs its
 // mode; none runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
@@ -89,6 +89,15 @@
 // of 5-minute airflow steps under a weather file of -5 to 15 C without wind. It prints the run's
 // processor seconds. With --keep the project stays (stack_ROOMS.prj and its .wth) for another
 // build's solver to run it side by side (callgrind's instruction counts of the two).
+//
+//   vorodid_solver_bench pieces [SIZES ...] [--dir DIR] [--keep]   (default: 1000 2000)
+//
+// Sources under a schedule of a value each minute at hourly steps: the whole run of a day of a
+// building with a source per room, three cases per size n: n x 2.5 sources of the three models and a
+// constant source in turn; n sources of one peak element; n sources of twelve model elements in turn
+// under one multiplier node of the schedule's node and a constant. It prints each run's processor
+// seconds (the least of 3). With --keep the projects stay (pieces_KIND_SOURCES.prj, KIND mixed, peak
+// or computing), for another build's solver to run them side by side.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1267,6 +1276,29 @@ bool rows_edit(std::string* text, const std::string& title, Edit edit) {
     return true;
 }
 
+// Generates the project of the shape without ducts, with a source per room and a day of 5-minute
+// contaminant steps at `path`, and reads its text back: 0 done, 1 not generated, 2 not read.
+int sourced_day_text(Shape shape, const std::string& dir, const std::string& path, std::string* text) {
+    shape.ducts = false;
+    shape.sources = true;
+    shape.ctm_end = 86400;
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
+    return file_text(path, text) ? 0 : 2;
+}
+
+// The least processor seconds of `runs` runs of the solver on the project; `good` false where a run
+// does not end with 0 (and no more run).
+double least_solve(const std::string& path, int runs, bool* good) {
+    double best = 1e30;
+    for (int r = 0; *good && r < runs; r++) {
+        Timed t;
+        *good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
+        best = std::min(best, t.seconds);
+    }
+    return best;
+}
+
 // The projects of the schedule cases from whole_shape's building of `rooms` rooms (on one level)
 // with a source per room: "sources", each source under a schedule of its own of 1,441 points; and
 // "occupants", each source under a schedule of 289 points, every door under one of them and
@@ -1274,14 +1306,9 @@ bool rows_edit(std::string* text, const std::string& title, Edit edit) {
 // 0 written.
 int schedules_project(int rooms, bool occupants, const std::string& dir, const std::string& path) {
     const int side = (int)std::lround(std::sqrt((double)rooms));
-    Shape shape{side * ROOM + 5, side * ROOM + 5, 1, side, side};
-    shape.ducts = false;
-    shape.sources = true;
-    shape.ctm_end = 86400;
-    int status = 1;
-    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
     std::string text;
-    if (!file_text(path, &text)) return 2;
+    if (const int status = sourced_day_text({side * ROOM + 5, side * ROOM + 5, 1, side, side}, dir, path, &text))
+        return status;
     const int count = rooms;
     if (!text_replace(&text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
                       schedule_sections(count, occupants ? 289 : 1441, occupants ? 0.2 : 0)))
@@ -1391,12 +1418,7 @@ bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool k
             const std::string path =
                 dir + "/schedules_" + std::to_string(rooms) + (occupants ? "_occupants" : "_sources") + ".prj";
             bool good = schedules_project(rooms, occupants, dir, path) == 0;
-            double best = 1e30;
-            for (int r = 0; good && r < runs; r++) {
-                Timed t;
-                good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
-                best = std::min(best, t.seconds);
-            }
+            const double best = good ? least_solve(path, runs, &good) : 1e30;
             HourCosts h;
             good = good && in_child(&h, [&] { return schedule_hours(path); }) && h.good;
             const double ratio = h.last / std::max(1e-12, h.first);
@@ -1611,6 +1633,112 @@ bool stack_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     return good_all;
 }
 
+// ---- Pieces: sources under a schedule changing every minute at hourly steps ----
+
+// The cases of the pieces mode: "mixed" the three models and a constant source in turn, each
+// source under the schedule; "peak" one peak element, every source under the schedule; "computing"
+// twelve model elements in turn, every source under one multiplier node of the schedule's node and
+// a constant.
+const char* const piece_kinds[] = {"mixed", "peak", "computing"};
+constexpr int PIECE_MIXED = 0, PIECE_PEAK = 1, PIECE_COMPUTING = 2;
+
+// The sources of a pieces case of size n: the mixed case 2.5 times as many.
+int piece_sources(int kind, int n) { return kind == PIECE_MIXED ? n * 5 / 2 : n; }
+
+// The twelve elements of the computing case: the three models in turn, each of its own figures.
+std::string computing_elements() {
+    std::string t = "12 ! source/sink elements:\n";
+    char line[160];
+    for (int k = 1; k <= 12; k++) {
+        if (k % 3 == 1)
+            std::snprintf(line, sizeof line, "%d CO2 eds decay%d\nDecaying\n %.3g %.3g 0 0\n", k, k, 1e-6 * k,
+                          1e-5 * k);
+        else if (k % 3 == 2)
+            std::snprintf(line, sizeof line, "%d CO2 plm power%d\nPower law\n %.3g %.3g %d 0 0\n", k, k, 1e-6 * k,
+                          0.3 + 0.05 * k, 300 + 60 * k);
+        else
+            std::snprintf(line, sizeof line, "%d CO2 pkm peak%d\nPeak\n %.3g %.3g %d 0 0\n", k, k, 1e-6 * k,
+                          0.5 + 0.05 * k, 3600 + 600 * k);
+        t += line;
+    }
+    return t + "-999\n";
+}
+
+// The project of a pieces case at `path` with `rooms` rooms and a source in each: levels of 50 x 50
+// rooms where `rooms` is a multiple of 2,500, else of 25 x 40 where a multiple of 1,000, else one
+// square level of about `rooms`; a day of hourly steps; one day schedule of 1,441 points, a value of
+// its own each minute. 0 written.
+int pieces_project(int rooms, int kind, const std::string& dir, const std::string& path) {
+    const int side = (int)std::lround(std::sqrt((double)rooms));
+    const int nr = rooms % 2500 == 0 ? 50 : rooms % 1000 == 0 ? 25 : side;
+    const int nc = rooms % 2500 == 0 ? 50 : rooms % 1000 == 0 ? 40 : side;
+    std::string text;
+    if (const int status =
+            sourced_day_text({nr * ROOM + 5, nc * ROOM + 5, std::max(1, rooms / (nr * nc)), nr, nc}, dir, path, &text))
+        return status;
+    const std::string ccf =
+        "1 ! source/sink elements:\n1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n-999\n";
+    if (!text_replace(&text, ccf,
+                      kind == PIECE_MIXED  ? model_elements(3)
+                      : kind == PIECE_PEAK ? model_elements(2)
+                                           : computing_elements()))
+        return 3;
+    if (!text_replace(&text, "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 00:05:00 00:05:00\n",
+                      "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  01:00:00 01:00:00 01:00:00\n") ||
+        !text_replace(&text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
+                      schedule_sections(1, 1441, 0.2)))
+        return 4;
+    if (kind == PIECE_COMPUTING &&
+        !text_replace(&text, "0 ! control nodes:\n-999\n",
+                      "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+                      "  1 sch   1 0 0   0   0 minutes\nScheduled value\n 1\n"
+                      "  2 set   2 0 0   0   0 twice\nConstant value\n 2\n"
+                      "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n-999\n"))
+        return 5;
+    const int elements = kind == PIECE_MIXED ? 4 : kind == PIECE_PEAK ? 1 : 12;
+    if (!rows_edit(&text, " ! source/sinks:\n", [&](int n, const std::string& row) {
+            int number = 0, zone = 0, element = 0, schedule = 0, control = 0, used = 0;
+            if (std::sscanf(row.c_str(), "%d %d %d %d %d%n", &number, &zone, &element, &schedule, &control,
+                            &used) != 5)
+                return row;
+            const bool computing = kind == PIECE_COMPUTING;
+            char b[64];
+            std::snprintf(b, sizeof b, "%3d %3d %3d %3d %3d", number, zone, (n - 1) % elements + 1,
+                          computing ? 0 : 1, computing ? 3 : 0);
+            return std::string(b) + row.substr((size_t)used);
+        }))
+        return 6;
+    return bench_text_write(path, text);
+}
+
+// The pieces cases at each size n (the mixed case of 2.5 n sources): the solver's run of the day,
+// processor seconds (the least of `runs`). With --keep the projects stay (pieces_KIND_SOURCES.prj)
+// for another build's solver to run them side by side. True when every run ended with 0.
+bool pieces_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\npieces: the solver on a source per room, a day of hourly steps under a schedule of a value each\n"
+        "minute: mixed (the three models and a constant source in turn, 2.5 times the size), peak (one peak\n"
+        "element), computing (twelve model elements under one multiplier node of the schedule's node and a\n"
+        "constant); processor seconds (least of %d)\n",
+        runs);
+    std::printf("%-30s %8s %10s %s\n", "case", "sources", "run s", "good");
+    bool good_all = true;
+    for (int n : sizes)
+        for (int kind = 0; kind < 3; kind++) {
+            const int sources = piece_sources(kind, n);
+            const std::string path = dir + "/pieces_" + piece_kinds[kind] + "_" + std::to_string(sources) + ".prj";
+            bool good = pieces_project(sources, kind, dir, path) == 0;
+            const double best = good ? least_solve(path, runs, &good) : 1e30;
+            std::printf("%-30s %8d %10.3f %s\n", piece_kinds[kind], sources, best, good ? "yes" : "NO");
+            std::fflush(stdout);
+            good_all = good_all && good;
+            if (!keep)
+                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+        }
+    return good_all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1645,6 +1773,7 @@ int main(int argc, char** argv) {
     if (args.models)
         met = model_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
     if (args.stack) met = stack_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
+    if (args.pieces) met = pieces_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

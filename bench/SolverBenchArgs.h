@@ -11,7 +11,7 @@
 struct SolverBenchArgs {
     // The modes to run; no mode word: every one.
     bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false,
-         schedules = false, models = false, stack = false;
+         schedules = false, models = false, stack = false, pieces = false;
     std::vector<int> sizes;  // room counts; empty: each mode's own
     std::string dir = "bench-out";
     bool keep = false;
@@ -32,7 +32,8 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
                  {"memory", &SolverBenchArgs::memory},
                  {"schedules", &SolverBenchArgs::schedules},
                  {"models", &SolverBenchArgs::models},
-                 {"stack", &SolverBenchArgs::stack}};
+                 {"stack", &SolverBenchArgs::stack},
+                 {"pieces", &SolverBenchArgs::pieces}};
     bool any = false;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
@@ -60,12 +61,12 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
             continue;
         }
         return std::string("unknown word \"") + w +
-               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models, stack), room "
+               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces), room "
                "counts, --dir DIR "
                "or --keep";
     }
     if (!any)
         a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = a->models =
-            a->stack = true;
+            a->stack = a->pieces = true;
     return "";
 }

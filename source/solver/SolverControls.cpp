@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -128,6 +129,27 @@ public:
     // (`cone_kind`: 0 not made, 1 none, 2 made).
     std::vector<std::vector<int32_t>> cones;
     std::vector<char> cone_kind;
+    // Counts the evaluations of the outputs (each evaluation of the nodes, each state put back):
+    // kept pieces hold while it stays.
+    uint64_t evaluation = 0;
+    // Per state with a cone, made on first use: its pieces over a step (cone_pieces) as last
+    // worked out, with the evaluation and the step they hold for.
+    struct ConeKept {
+        uint64_t evaluation = 0;  // 0: none
+        int32_t day = 0, time = 0, span = 0, day_type = 0;
+        bool known = false;
+        uint64_t made = 0;  // the number they were worked out as (cone_pieces_made)
+        std::vector<std::array<double, 3>> pieces;  // p, v, q
+    };
+    std::vector<ConeKept> cone_kept;
+    // The buffers cone_pieces works in, kept for the next.
+    struct Leaf {
+        int32_t state = -1;
+        size_t first = 0, count = 0, at = 0;  // its pieces in leaf_pieces
+    };
+    std::vector<Leaf> leaves;
+    std::vector<std::array<double, 3>> leaf_pieces;
+    std::vector<double> cuts, cone_out;
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -532,6 +554,8 @@ std::string controls_prepare(Network* net, FILE* log) {
     run->acting.assign(nodes.size(), 0.0);
     run->cones.assign(nodes.size(), {});
     run->cone_kind.assign(nodes.size(), 0);
+    run->cone_kept.clear();
+    run->evaluation++;
     for (size_t i = 0; i < nodes.size(); i++) {
         int32_t c = (int32_t)i;
         bool fresh = true;
@@ -685,70 +709,87 @@ const std::vector<int32_t>* cone_of(ControlRun& run, int32_t c) {
     return kind == 2 ? &run.cones[(size_t)c] : nullptr;
 }
 
-// Calls piece(p, v, q) for each piece, from p to q s of the day, of the output of state c over the
+// Numbers the pieces cone_pieces works out, across the runs of the process.
+std::atomic<uint64_t> cone_pieces_made{0};
+
+// The pieces (p, v, q: from p to q s of the day, the value v) of the output of state c over the
 // network's step ending at `time` of the day of year `day`, in turn, where its cone (cone_of) holds
-// a rectangular schedule or a discrete values file: the cone is evaluated for each piece over
-// which all of them hold their values. False, with no call, where it has no cone or none of them,
-// where a schedule of the cone is a ramp on the day, or a values file does not cover the step.
-template <class Piece>
-bool cone_pieces(const Network& net, ControlRun& run, int32_t c, int32_t day, int32_t time, Piece piece) {
+// a rectangular schedule or a discrete values file: the cone is evaluated for each piece over which
+// all of them hold their values. Null where it has no cone or none of them, where a schedule of the
+// cone is a ramp on the day, a values file does not cover the step, or a piece's value is not
+// finite. Worked out once per state, evaluation and step: kept until one of them changes.
+const std::vector<std::array<double, 3>>* cone_pieces(const Network& net, ControlRun& run, int32_t c, int32_t day,
+                                                      int32_t time) {
     const int32_t span = net.span;
-    if (span <= 0 || time < span) return false;
+    if (span <= 0 || time < span) return nullptr;
     const std::vector<int32_t>* cone = cone_of(run, c);
-    if (!cone) return false;
-    struct Leaf {
-        int32_t state;
-        std::vector<std::array<double, 3>> pieces;  // p, v, q
-        size_t at = 0;
-    };
-    std::vector<Leaf> leaves;
-    std::vector<double> cuts;
+    if (!cone) return nullptr;
+    if (run.cone_kept.size() != run.state.size()) run.cone_kept.assign(run.state.size(), {});
+    ControlRun::ConeKept& kept = run.cone_kept[(size_t)c];
+    if (kept.evaluation == run.evaluation && kept.day == day && kept.time == time && kept.span == span &&
+        kept.day_type == net.day_type)
+        return kept.known ? &kept.pieces : nullptr;
+    kept.evaluation = run.evaluation;
+    kept.day = day;
+    kept.time = time;
+    kept.span = span;
+    kept.day_type = net.day_type;
+    kept.known = false;
+    kept.made = ++cone_pieces_made;
+    kept.pieces.clear();
+    std::vector<ControlRun::Leaf>& leaves = run.leaves;
+    std::vector<std::array<double, 3>>& leaf_pieces = run.leaf_pieces;
+    std::vector<double>& cuts = run.cuts;
+    leaves.clear();
+    leaf_pieces.clear();
+    cuts.clear();
     for (int32_t m : *cone) {
         const NodeState& s = run.state[(size_t)m];
         if (!s.data || (s.kind != CTRL_SCH && s.kind != CTRL_DVF)) continue;
-        Leaf leaf{m, {}, 0};
-        auto each = [&leaf, &cuts](double p, double v, double q) {
-            leaf.pieces.push_back({p, v, q});
+        const size_t first = leaf_pieces.size();
+        auto each = [&](double p, double v, double q) {
+            leaf_pieces.push_back({p, v, q});
             cuts.push_back(p);
         };
         if (s.kind == CTRL_SCH) {
             const DaySchedule* d =
                 week_schedule_day(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type);
             if (!d) continue;  // 1 all day: its output holds
-            if (d->flags & DAY_SHAPE_TRAPEZOIDAL) return false;
+            if (d->flags & DAY_SHAPE_TRAPEZOIDAL) return nullptr;
             day_schedule_pieces(d, time - span, time, [&](double p, double v, double q, double) { each(p, v, q); });
         } else if (!values_table_pieces(run.dvf, s.slot, day, time, span, each)) {
-            return false;
+            return nullptr;
         }
-        leaves.push_back(std::move(leaf));
+        leaves.push_back({m, first, leaf_pieces.size() - first, 0});
     }
-    if (leaves.empty()) return false;
+    if (leaves.empty()) return nullptr;
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     // The cone's outputs of the step are put back after.
-    std::vector<double> kept;
-    for (int32_t m : *cone) kept.push_back(run.out[(size_t)m]);
-    std::vector<std::array<double, 3>> pieces;
+    std::vector<double>& out = run.cone_out;
+    out.clear();
+    for (int32_t m : *cone) out.push_back(run.out[(size_t)m]);
+    kept.pieces.reserve(cuts.size());
     for (size_t k = 0; k < cuts.size(); k++) {
         const double p = cuts[k], q = k + 1 < cuts.size() ? cuts[k + 1] : (double)time;
-        for (Leaf& leaf : leaves) {
-            while (leaf.at + 1 < leaf.pieces.size() && leaf.pieces[leaf.at][2] <= p) leaf.at++;
-            run.out[(size_t)leaf.state] = leaf.pieces[leaf.at][1];
+        for (ControlRun::Leaf& leaf : leaves) {
+            while (leaf.at + 1 < leaf.count && leaf_pieces[leaf.first + leaf.at][2] <= p) leaf.at++;
+            run.out[(size_t)leaf.state] = leaf_pieces[leaf.first + leaf.at][1];
         }
         // Every node of the cone but its leaves computes without memory.
         for (int32_t m : *cone) {
             NodeState& s = run.state[(size_t)m];
             if (!cone_leaf(s)) run.out[(size_t)m] = evaluate(net, run, s, run.out[(size_t)m], 0, 0, day, time);
         }
-        pieces.push_back({p, run.out[(size_t)c], q});
+        kept.pieces.push_back({p, run.out[(size_t)c], q});
     }
-    for (size_t k = 0; k < cone->size(); k++) run.out[(size_t)(*cone)[k]] = kept[k];
+    for (size_t k = 0; k < cone->size(); k++) run.out[(size_t)(*cone)[k]] = out[k];
     // A piece without a finite value (a division by 0 over a part of the step) leaves the step's
     // mean to the reader.
-    for (const auto& f : pieces)
-        if (!std::isfinite(f[1])) return false;
-    for (const auto& f : pieces) piece(f[0], f[1], f[2]);
-    return true;
+    for (const auto& f : kept.pieces)
+        if (!std::isfinite(f[1])) return nullptr;
+    kept.known = true;
+    return &kept.pieces;
 }
 
 // The pieces of the input state `in` that the node of state `reader` reads over the step of dt s
@@ -760,7 +801,10 @@ bool input_pieces(const Network& net, ControlRun& run, int32_t in, int32_t reade
     if (in < 0 || in >= reader) return false;
     if (passed_pieces(net, run, in, x, day, time, dt, piece)) return true;
     if (run.passes[(size_t)in] >= 0 || dt <= 0 || dt != net.span) return false;
-    return cone_pieces(net, run, in, day, time, piece);
+    const std::vector<std::array<double, 3>>* pieces = cone_pieces(net, run, in, day, time);
+    if (!pieces) return false;
+    for (const auto& f : *pieces) piece(f[0], f[1], f[2]);
+    return true;
 }
 
 // Output of one node for the step of dt seconds ending at t; `out` its output so far.
@@ -1088,6 +1132,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         const double dt = run.stepped ? t - run.last_t : 0.0;
         auto evaluate_all = [&]() -> std::string {
             run.occupancy_counted = false;
+            run.evaluation++;
             for (size_t i = 0; i < run.state.size(); i++) {
                 NodeState& s = run.state[i];
                 const double v = evaluate(*net, run, s, run.out[i], t, dt, day, time);
@@ -1119,6 +1164,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
             }
             run.state = state;
             run.out = out;
+            run.evaluation++;
             run.memories = memories;
             run.extras = extras;
         }
@@ -1155,12 +1201,13 @@ void controls_outputs_apply(Network* net, int32_t day) {
     if (!net->plan.systems.empty()) network_systems_flows(net);
 }
 
-bool control_css_pieces(const Network& net, const Css* css, const std::function<void(double, double, double)>& piece) {
-    if (!css || !css->control || !net.controls || !net.controls->stepped) return false;
+ControlPieces control_css_pieces(const Network& net, const Css* css) {
+    if (!css || !css->control || !net.controls || !net.controls->stepped) return {};
     ControlRun& run = *net.controls;
     const int32_t c = state_at(run, run.by_css, css->number, css->control);
-    if (c < 0 || run.passes[(size_t)c] >= 0) return false;
-    return cone_pieces(net, run, c, run.applied_day, net.time, piece);
+    if (c < 0 || run.passes[(size_t)c] >= 0) return {};
+    const std::vector<std::array<double, 3>>* pieces = cone_pieces(net, run, c, run.applied_day, net.time);
+    return {pieces, pieces ? run.cone_kept[(size_t)c].made : 0};
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {
@@ -1278,6 +1325,7 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
     if (i != n) return "more values of the controls' state than the model's control nodes have";
     run.state = std::move(state);
     run.out = std::move(outs);
+    run.evaluation++;
     run.memories = std::move(memories);
     run.extras = std::move(extras);
     run.shifted = 0;

@@ -5,11 +5,11 @@
 // values files supply the signals of the "cvf" and "dvf" nodes.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,14 +97,19 @@ struct PassedValues {
     int32_t column = -1, day = 0;
 };
 PassedValues control_css_passed(const Network& net, const Css* css);
-// Calls piece(p, v, q) for each piece, from p to q s of the day, of the output of a placed
-// source/sink's control over the network's step, in turn, where the control computes without
-// memory (a multiplier, a sum, any such nodes between) from rectangular schedules and discrete
-// values files, constants and sensors without a time constant: the control network between them
-// evaluated for each piece over which they hold their values. False, with no call, where they
-// are not known so (then control_css_factor), or where the control passes a schedule or values
-// file on unchanged (control_css_passed).
-bool control_css_pieces(const Network& net, const Css* css, const std::function<void(double, double, double)>& piece);
+// The pieces (p, v, q), from p to q s of the day, of the output v of a placed source/sink's control
+// over the network's step, in turn, where the control computes without memory (a multiplier, a sum,
+// any such nodes between) from rectangular schedules and discrete values files, constants and
+// sensors without a time constant: the control network between them evaluated for each piece over
+// which they hold their values. Null where they are not known so (then control_css_factor), or
+// where the control passes a schedule or values file on unchanged (control_css_passed). Worked out
+// once per control node and step, for all the sources under it, and kept by the controls until the
+// next evaluation or another step.
+struct ControlPieces {
+    const std::vector<std::array<double, 3>>* pieces = nullptr;  // p, v, q; null: not known so
+    uint64_t made = 0;  // a number of their own among all pieces worked out in the process
+};
+ControlPieces control_css_pieces(const Network& net, const Css* css);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);

@@ -1,10 +1,13 @@
 // Sources and sinks of the solver: the placed source/sinks with their models, schedules and
 // multipliers, and the contaminants occupants emit in the zone their occupancy puts them in.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverSchedules.h"
+#include "solver/StepMemo.h"
 
 namespace {
 
@@ -61,14 +65,6 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
         if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
     return sum;
 }
-
-// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
-// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
-// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
-// only where a line asks for it (else 0).
-struct Release {
-    double whole = 0, moment = 0;
-};
 
 // (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
 double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
@@ -182,42 +178,28 @@ Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd*
     return {whole, first - a * whole};
 }
 
-// What a model releases over a span of model time, kept by the model's element and the span: the
-// sources of one element placed in many zones release the same over a step, worked out by the
-// first of them. A span hashes to a pair of slots, which hold the last two spans hashed there; the
-// table is made at the first model source, about eight pairs per model element.
-class ReleaseMemo {
-public:
-    template <class Work>
-    Release get(const void* element, double a, double b, bool moment, Work work) {
-        if (slots_.empty()) slots_.resize(size_);
-        uint64_t bits;
-        std::memcpy(&bits, &a, sizeof bits);
-        const uint64_t h = ((uint64_t)(uintptr_t)element ^ bits) * 0x9E3779B97F4A7C15ull;
-        Slot* pair = &slots_[(size_t)(h >> 32) & (slots_.size() - 2)];
-        for (int i = 0; i < 2; i++)
-            if (pair[i].element == element && pair[i].a == a && pair[i].b == b && pair[i].moment == moment)
-                return pair[i].release;
-        pair[1] = pair[0];
-        pair[0] = {element, a, b, moment, work()};
-        return pair[0].release;
+// What a model releases over a step summed over the pieces of what sets it, kept by those pieces,
+// the model and the step, so that the sources of one element under one schedule or one computing
+// control take it from the first of them: `pieces` a day schedule (`kind` SCHEDULED, or
+// CONTROLLED where a control passes it on, its values below 0 as 0), or the number a computing
+// control's pieces were worked out as (COMPUTED, computed_pieces); `t` the step's end in s since
+// the start, `end` in s of the day, `dt` and `span` its length.
+struct StepSum {
+    enum Kind : int32_t { SCHEDULED, CONTROLLED, COMPUTED };
+    uint64_t pieces = 0;
+    const void* model = nullptr;
+    double t = 0, dt = 0;
+    int32_t end = 0, span = 0;
+    Kind kind = SCHEDULED;
+    bool operator==(const StepSum& o) const {
+        return pieces == o.pieces && model == o.model && t == o.t && dt == o.dt && end == o.end && span == o.span &&
+               kind == o.kind;
     }
-    // The table's slots for `elements` model elements, made at the first use.
-    void size_for(size_t elements) {
-        size_ = 256;
-        while (size_ < elements * 16 && size_ < 4096) size_ *= 2;
+    uint64_t hash() const {
+        return step_memo_mix((pieces + (uint64_t)kind) ^ step_memo_rotate((uint64_t)(uintptr_t)model, 23) ^ step_memo_bits(t));
     }
-
-private:
-    struct Slot {
-        const void* element = nullptr;  // null: empty
-        double a = 0, b = 0;
-        bool moment = false;
-        Release release;
-    };
-    std::vector<Slot> slots_;
-    size_t size_ = 256;
 };
+using StepSums = StepMemo<StepSum, double>;
 
 struct SourceCall {
     const Network* net;
@@ -229,6 +211,7 @@ struct SourceCall {
     std::vector<double>* R;
     std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
     ReleaseMemo* memo;                // the models' releases over the step's spans
+    StepSums* sums;                   // their sums over the steps' pieces
     double sched_value = 0;  // the schedule's factor over the step, once asked
     bool sched_known = false;
 };
@@ -259,21 +242,67 @@ bool controlled(const SourceCall& c) {
 // control that computes (control_css_pieces) times the piece's value, below 0 as 0; false where the
 // pieces are not known. Out of line, so that the sources without such a control keep their code.
 template <class Model>
-[[gnu::noinline]] bool computed_pieces(const SourceCall& c, Model release, int32_t end, double* sum) {
-    return control_css_pieces(*c.net, c.css, [&](double p, double v, double q) {
-        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
-        if (tb > ta) *sum += std::max(0.0, v) * release(ta, tb, false).whole;
+[[gnu::noinline]] bool computed_pieces(const SourceCall& c, const void* model, Model release, int32_t end,
+                                       double* sum) {
+    const ControlPieces pieces = control_css_pieces(*c.net, c.css);
+    if (!pieces.pieces) return false;
+    // The model's release over them, once for the sources of the model under the node.
+    *sum += c.sums->get(StepSum{pieces.made, model, c.t, c.dt, end, c.net->span, StepSum::COMPUTED}, [&] {
+        double s = 0;
+        for (const auto& [p, v, q] : *pieces.pieces) {
+            const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+            if (tb > ta) s += std::max(0.0, v) * release(ta, tb, false).whole;
+        }
+        return s;
+    });
+    return true;
+}
+
+// Adds to `sum` what a model (its Release over a span of model time) releases over the line from
+// (p, vp) to (q, vq) s of the day, inside the step ending at `end` s of the day.
+template <class Model>
+void add_line(const SourceCall& c, Model& release, int32_t end, double p, double vp, double q, double vq,
+              double* sum) {
+    const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+    if (tb <= ta) return;
+    const Release r = release(ta, tb, vq != vp);
+    *sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
+}
+
+// What a model releases over the step ending at `end` s of the day times a day schedule (under a
+// control that passes it on, each value below 0 as 0), integrated over the schedule's pieces: once
+// for the sources of the model under the schedule. Out of line, so that the sources without a
+// schedule keep their code.
+template <class Model>
+[[gnu::noinline]] double scheduled_sum(const SourceCall& c, const void* model, Model release, const DaySchedule* d,
+                                       bool by_control, int32_t end) {
+    const int32_t span = c.net->span;
+    const StepSum key{(uint64_t)(uintptr_t)d, model, c.t, c.dt, end, span,
+                      by_control ? StepSum::CONTROLLED : StepSum::SCHEDULED};
+    return c.sums->get(key, [&] {
+        double sum = 0;
+        day_schedule_pieces(d, std::max(0, end - span), end, [&](double p, double vp, double q, double vq) {
+            if (!by_control || (vp >= 0 && vq >= 0)) return add_line(c, release, end, p, vp, q, vq, &sum);
+            if (vp <= 0 && vq <= 0) return;
+            // The part above 0 of a line that crosses it at x.
+            const double x = p + -vp / (vq - vp) * (q - p);
+            if (vp > 0)
+                add_line(c, release, end, p, vp, x, 0.0, &sum);
+            else
+                add_line(c, release, end, x, 0.0, q, vq, &sum);
+        });
+        return sum;
     });
 }
 
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
-// schedule's pieces. Under a control that passes a schedule or a discrete values file on, their
-// pieces, each value below 0 as 0; under one that computes from them (control_css_pieces), its
-// output's pieces, below 0 as 0; under any other control, or in a part of a step, the factor over
-// the step times the model's integral.
+// schedule's pieces (scheduled_sum). Under a control that passes a schedule or a discrete values
+// file on, their pieces, each value below 0 as 0; under one that computes from them
+// (control_css_pieces), its output's pieces, below 0 as 0; under any other control, or in a part
+// of a step, the factor over the step times the model's integral.
 template <class Model>
-double model_rate(SourceCall& c, Model release) {
+double model_rate(SourceCall& c, const void* model, Model release) {
     const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
     if (b <= a) return 0;
     const Network& net = *c.net;
@@ -284,33 +313,16 @@ double model_rate(SourceCall& c, Model release) {
     const bool whole_step = net.span > 0 && net.span == std::lround(c.dt);
     double sum = 0;
     const int32_t end = net.time;
-    // The line from (p, vp) to (q, vq) times the model over it.
-    auto line = [&](double p, double vp, double q, double vq) {
-        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
-        if (tb <= ta) return;
-        const Release r = release(ta, tb, vq != vp);
-        sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
-    };
     if (!d && whole_step && passed.table &&
-        values_table_pieces(
-            *passed.table, passed.column, passed.day, end, net.span,
-            [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
+        values_table_pieces(*passed.table, passed.column, passed.day, end, net.span, [&](double p, double v, double q) {
+            add_line(c, release, end, p, std::max(0.0, v), q, std::max(0.0, v), &sum);
+        }))
         return sum / c.dt;
     // A control that computes from schedules and values files: its output over their pieces.
-    if (by_control && !s && !passed.table && whole_step && computed_pieces(c, release, end, &sum))
+    if (by_control && !s && !passed.table && whole_step && computed_pieces(c, model, release, end, &sum))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
-    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
-        if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
-        if (vp <= 0 && vq <= 0) return;
-        // The part above 0 of a line that crosses it at x.
-        const double x = p + -vp / (vq - vp) * (q - p);
-        if (vp > 0)
-            line(p, vp, x, 0.0);
-        else
-            line(x, 0.0, q, vq);
-    });
-    return sum / c.dt;
+    return scheduled_sum(c, model, release, d, by_control, end) / c.dt;
 }
 
 void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
@@ -354,8 +366,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(d, a, b, m, [=] { return decaying_release(d, a, b, m); });
+                G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(ModelSpan{d, a, b, m}, [=] { return decaying_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
@@ -398,8 +410,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(d, a, b, m, [=] { return power_law_release(d, a, b, m); });
+                G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(ModelSpan{d, a, b, m}, [=] { return power_law_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
@@ -409,8 +421,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PkmData*>(e->data);
             if (c.dt > 0) {
                 G[k] +=
-                    mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                        return c.memo->get(d, a, b, m, [&] { return peak_release(d, a, b, m, peak_end(c)); });
+                    mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                        return c.memo->get(ModelSpan{d, a, b, m}, [&] { return peak_release(d, a, b, m, peak_end(c)); });
                     });
                 break;
             }
@@ -521,6 +533,9 @@ struct SourceIndex {
     bool surfaces = false;  // a boundary-layer element among the sources
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
+    StepSums sums;
+    uint64_t step = 0;  // the step the tables were told of last
+    bool stepped = false;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -534,13 +549,25 @@ namespace {
 const std::vector<const Css*> no_sources;
 const std::vector<EmitterStay> no_occupants;
 
-// Adds the decaying, power-law and peak elements among e and its parts to `models`.
-void models_of(const SourceSinkElement* e, int depth, std::unordered_set<const void*>* models) {
+// What the model elements of the sources are placed with: the elements, and the elements with
+// each source's schedule and control, and the count of their placements.
+struct ModelsPlaced {
+    std::unordered_set<const void*> models;
+    std::set<std::tuple<const void*, const void*, const void*>> settings;
+    size_t placed = 0;
+};
+
+// Adds the decaying, power-law and peak elements among e and its parts, placed by css.
+void models_of(const Css* css, const SourceSinkElement* e, int depth, ModelsPlaced* m) {
     if (!e || depth > 8) return;
-    if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) models->insert(e->data);
+    if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) {
+        m->models.insert(e->data);
+        m->settings.insert({e->data, css->schedule, css->control});
+        m->placed++;
+    }
     if (e->kind == CSE_SUP)
         for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-            models_of(p->element, depth + 1, models);
+            models_of(css, p->element, depth + 1, m);
 }
 
 bool has_surface(const SourceSinkElement* e, int depth) {
@@ -555,15 +582,19 @@ bool has_surface(const SourceSinkElement* e, int depth) {
 SourceIndex& source_index(const Network& net) {
     if (!net.source_index) {
         auto index = std::make_shared<SourceIndex>();
-        std::unordered_set<const void*> models;
+        ModelsPlaced models;
         for (int32_t i = 1; i <= css_count; i++) {
             const Css* css = CssLst ? CssLst[i] : nullptr;
             if (css && css->zone) index->sources[css->zone].push_back(css);
             if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
-            if (css && css->zone) models_of(css->element, 0, &models);
+            if (css && css->zone) models_of(css, css->element, 0, &models);
         }
         index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
-        index->memo.size_for(models.size());
+        // The tables grow only where an element is placed more than once, and placed with one schedule
+        // and control more than once (else a value repeats only as a step is worked out again).
+        const size_t elements = models.models.size(), settings = models.settings.size();
+        index->memo.size_for(std::min<size_t>(std::max<size_t>(256, elements * 16), 4096), models.placed > elements);
+        index->sums.size_for(std::min<size_t>(std::max<size_t>(64, settings * 2), 4096), models.placed > settings);
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;
@@ -618,9 +649,18 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     SourceIndex& index = source_index(*net);
+    // The step: its time of day, span and day type.
+    const uint64_t step = (uint64_t)(uint32_t)net->time << 32 | (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
+                          ((uint32_t)net->day_type & 15);
+    if (step != index.step || !index.stepped) {
+        index.memo.step(step);
+        index.sums.step(step);
+        index.step = step;
+        index.stepped = true;
+    }
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
-        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo};
+        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo, &index.sums};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.

@@ -807,6 +807,161 @@ TEST(SolverControls, ActuatorsSetTemperaturesAndSourceRates) {
     EXPECT_NEAR(w.C(), 0.25 * G * dt / (w.net.nodes[0].rho * 50), 1e-9 * G);
 }
 
+// A schedule changing inside hourly steps times a zone's concentration (a sensor without a time
+// constant), plus a constant, sets two sources: their control's pieces over each step are the
+// schedule's pieces with the nodes worked out for each (against the formula), the same pieces for
+// both sources and for each asking again in the step, worked out anew at the next step (the sensor
+// reads another concentration) and after the controls' state is put back.
+TEST(SolverControls, AComputingNodesPiecesAreWorkedOutOncePerStepForEverySource) {
+    ControlWorld w;
+    int32_t times[6] = {0, 1830, 3000, 5400, 7290, 86400};
+    float values[6] = {0.2f, 1, 0.5f, 0, 0.7f, 0.7f};
+    SameEveryDay input{6, times, values};
+    w.ccf.G = 1e-5f;
+    ControlNode* sch = w.add(CTRL_SCH);
+    w.data<ControlScheduleData>(sch)->schedule = &input.week;
+    ControlNode* sensor = w.zone_sensor(SENSE_MASS_FRACTION);
+    w.data<ControlSensorData>(sensor)->gain = 1000;
+    ControlNode* plus = w.add(CTRL_ADD, w.add(CTRL_MUL, sch, sensor), w.constant(0.1));
+    w.css.control = plus;
+    Css other = w.css;
+    other.number = 2;
+    Css* slots[3] = {nullptr, &w.css, &other};
+    CssLst = slots;
+    css_count = 2;
+    ASSERT_EQ(w.prepare(), "");
+    uint64_t made_before = 0;
+    for (int32_t t = 0; t <= 3 * 3600; t += 3600) {
+        SCOPED_TRACE(t);
+        network_conditions(&w.net, 1, t, t == 0 ? 0 : 3600);
+        ASSERT_EQ(controls_step(&w.net, t, 1, t), "");
+        network_airflow(&w.net);
+        ASSERT_TRUE(w.net.converged);
+        const ControlPieces got = control_css_pieces(w.net, &w.css);
+        if (t == 0) {
+            EXPECT_EQ(got.pieces, nullptr);  // no step yet
+            ASSERT_TRUE(network_contaminant_step(&w.net, 3600, t));
+            continue;
+        }
+        ASSERT_NE(got.pieces, nullptr);
+        // The schedule's pieces inside the step, each times the sensor's reading plus 0.1.
+        const double read = w.out(sensor);
+        std::vector<std::array<double, 3>> want;
+        for (int i = 0; i + 1 < 6; i++) {
+            const double p = std::max(times[i], t - 3600), q = std::min(times[i + 1], t);
+            if (p < q) want.push_back({p, (double)values[i] * read + (double)0.1f, q});
+        }
+        ASSERT_EQ(got.pieces->size(), want.size());
+        for (size_t k = 0; k < want.size(); k++) {
+            EXPECT_EQ((*got.pieces)[k][0], want[k][0]) << k;
+            EXPECT_DOUBLE_EQ((*got.pieces)[k][1], want[k][1]) << k;
+            EXPECT_EQ((*got.pieces)[k][2], want[k][2]) << k;
+        }
+        EXPECT_GT(read, 0.0);
+        EXPECT_NE(got.made, made_before);
+        made_before = got.made;
+        // Asked again and for the other source: the same pieces, not worked out again.
+        for (const Css* css : {&w.css, &other, &w.css}) {
+            const ControlPieces again = control_css_pieces(w.net, css);
+            EXPECT_EQ(again.pieces, got.pieces);
+            EXPECT_EQ(again.made, got.made);
+        }
+        // The state put back: worked out again, to the same pieces.
+        const std::vector<std::array<double, 3>> kept = *got.pieces;
+        std::vector<double> state;
+        controls_state_save(w.net, &state);
+        ASSERT_EQ(controls_state_load(&w.net, state.data(), state.size(), t), "");
+        const ControlPieces anew = control_css_pieces(w.net, &w.css);
+        ASSERT_NE(anew.pieces, nullptr);
+        EXPECT_NE(anew.made, got.made);
+        EXPECT_EQ(*anew.pieces, kept);
+        made_before = anew.made;
+        // The step's sources raise the concentration the sensor reads at the next.
+        ASSERT_TRUE(network_contaminant_step(&w.net, 3600, t));
+    }
+}
+
+// Decaying, power-law and peak sources of twelve elements, three of each in the zone, under one
+// multiplier of a schedule of a value each minute and a constant, and as many again under that
+// schedule itself, over hourly steps: the zone's release is, bit for bit, the sum of what each
+// source releases when it is the only one of the run (in the sources' order), though the
+// sources of an element take the release over the node's or the schedule's pieces from the first.
+TEST(SolverControls, SourcesUnderOneComputingNodeEachReleaseAsAlone) {
+    ControlWorld w;
+    std::vector<int32_t> times(1441);
+    std::vector<float> values(1441);
+    for (int i = 0; i < 1441; i++) {
+        times[(size_t)i] = i * 60;
+        values[(size_t)i] = (float)(0.2 + 0.08 * ((i * 7) % 11));
+    }
+    SameEveryDay minutes{1441, times.data(), values.data()};
+    ControlNode* sch = w.add(CTRL_SCH);
+    w.data<ControlScheduleData>(sch)->schedule = &minutes.week;
+    ControlNode* times_two = w.add(CTRL_MUL, sch, w.constant(2));
+    constexpr int ELEMENTS = 12, SOURCES = 6 * ELEMENTS;
+    static EdsData eds[4];
+    static PlmData plm[4];
+    static PkmData pkm[4];
+    std::vector<SourceSinkElement> elements(ELEMENTS);
+    for (int k = 0; k < ELEMENTS; k++) {
+        const int n = k / 3;
+        SourceSinkElement& e = elements[(size_t)k];
+        e.species = &w.gas;
+        if (k % 3 == 0) {
+            eds[n] = {1e-5f * (n + 1), 1e-4f * (n + 1), 0, 0};
+            e.kind = CSE_EDS;
+            e.data = &eds[n];
+        } else if (k % 3 == 1) {
+            plm[n] = {1e-5f * (n + 1), 0.3f + 0.1f * n, 300.0f + 600 * n, 0, 0};
+            e.kind = CSE_PLM;
+            e.data = &plm[n];
+        } else {
+            pkm[n] = {1e-5f * (n + 1), 0.5f + 0.1f * n, 1800.0f + 3600 * n, 0, 0};
+            e.kind = CSE_PKM;
+            e.data = &pkm[n];
+        }
+    }
+    std::vector<Css> css(SOURCES);
+    std::vector<Css*> slots(SOURCES + 1, nullptr);
+    for (int i = 0; i < SOURCES; i++) {
+        css[(size_t)i] = w.css;
+        css[(size_t)i].number = i + 1;
+        css[(size_t)i].element = &elements[(size_t)(i % ELEMENTS)];
+        css[(size_t)i].mult = 1.0f + (float)(i % 5);
+        css[(size_t)i].control = i < SOURCES / 2 ? times_two : nullptr;
+        css[(size_t)i].schedule = i < SOURCES / 2 ? nullptr : &minutes.week;
+        slots[(size_t)i + 1] = &css[(size_t)i];
+    }
+    CssLst = slots.data();
+    css_count = SOURCES;
+    ASSERT_EQ(w.prepare(), "");
+    std::vector<Css*> alone(SOURCES + 1, nullptr);
+    for (int32_t t = 0; t <= 4 * 3600; t += 3600) {
+        SCOPED_TRACE(t);
+        network_conditions(&w.net, 1, t, t == 0 ? 0 : 3600);
+        ASSERT_EQ(controls_step(&w.net, t, 1, t), "");
+        if (t == 0) continue;
+        auto G_of = [&](Css** list) {
+            CssLst = list;
+            w.net.source_index.reset();
+            std::vector<double> G(1, 0.0), R(1, 0.0);
+            network_source_terms_peek(w.net, w.net.nodes[0], w.M, 3600, t, G, R);
+            return G[0];
+        };
+        const double together = G_of(slots.data());
+        double sum = 0;
+        for (int i = 1; i <= SOURCES; i++) {
+            alone[(size_t)i] = slots[(size_t)i];
+            sum += G_of(alone.data());
+            alone[(size_t)i] = nullptr;
+        }
+        EXPECT_EQ(together, sum);
+        EXPECT_GT(sum, 0.0);
+    }
+    CssLst = slots.data();
+    w.net.source_index.reset();
+}
+
 TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
     using namespace std::string_literals;
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "OccupantFixture.h"
 #include "TestSupport.h"
@@ -310,6 +311,44 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
         }
 }
 
+// G of the zone of each source listed (by index in `css`, each in a zone of its own) over each of the
+// day's first `steps` steps of `span` s, with the sources listed the run's only ones.
+std::vector<std::vector<double>> listed_releases(std::vector<Css>& css, const std::vector<int>& listed, int32_t steps,
+                                                 int32_t span) {
+    Network net;
+    net.species = 1;
+    std::vector<Css*> slots(1, nullptr);
+    for (int i : listed) {
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.zone = css[(size_t)i].zone;
+        n.C = {0.0};
+        net.nodes.push_back(n);
+        slots.push_back(&css[(size_t)i]);
+        css[(size_t)i].number = (int32_t)slots.size() - 1;
+    }
+    SolverNode a{};
+    a.kind = NODE_AMBIENT;
+    a.C = {0.0};
+    net.nodes.push_back(a);
+    CssLst = slots.data();
+    css_count = (int32_t)listed.size();
+    std::vector<std::vector<double>> G(listed.size());
+    for (int32_t t = span; t <= span * steps; t += span) {
+        net.day_type = 1;
+        net.time = t;
+        net.span = span;
+        for (size_t i = 0; i < listed.size(); i++) {
+            std::vector<double> g(1, 0.0), r(1, 0.0);
+            network_source_terms(&net, net.nodes[i], 1.0, span, t, g, r);
+            G[i].push_back(g[0]);
+        }
+    }
+    CssLst = nullptr;
+    css_count = 0;
+    return G;
+}
+
 // Decaying, power-law and peak sources, many of them sharing an element with others in other zones,
 // and more than two thousand peak elements placed twice each, under no schedule, a rectangular one
 // and ramps that change inside the steps (those placed twice under the first two), each release
@@ -353,41 +392,7 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
         css[i].mult = 1.0f + (float)(i % 4);
         css[i].schedule = schedules[i < 18 ? (i / 2) % 3 : i % 2];
     }
-    // G of each source's zone over each step of the day's first `steps`, with the sources listed.
-    auto run = [&](const std::vector<int>& listed, int32_t steps) {
-        Network net;
-        net.species = 1;
-        std::vector<Css*> slots(1, nullptr);
-        for (int i : listed) {
-            SolverNode n{};
-            n.kind = NODE_ZONE;
-            n.zone = &zones[i];
-            n.C = {0.0};
-            net.nodes.push_back(n);
-            slots.push_back(&css[i]);
-            css[i].number = (int32_t)slots.size() - 1;
-        }
-        SolverNode a{};
-        a.kind = NODE_AMBIENT;
-        a.C = {0.0};
-        net.nodes.push_back(a);
-        CssLst = slots.data();
-        css_count = (int32_t)listed.size();
-        std::vector<std::vector<double>> G(listed.size());
-        for (int32_t t = 300; t <= 300 * steps; t += 300) {
-            net.day_type = 1;
-            net.time = t;
-            net.span = 300;
-            for (size_t i = 0; i < listed.size(); i++) {
-                std::vector<double> g(1, 0.0), r(1, 0.0);
-                network_source_terms(&net, net.nodes[i], 1.0, 300, t, g, r);
-                G[i].push_back(g[0]);
-            }
-        }
-        CssLst = nullptr;
-        css_count = 0;
-        return G;
-    };
+    auto run = [&](const std::vector<int>& listed, int32_t steps) { return listed_releases(css, listed, steps, 300); };
     // The shared elements' sources by themselves over the day, and every source over its first
     // two hours, more elements than the table of kept releases holds.
     std::vector<int> shared, all;
@@ -409,6 +414,73 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
             }
         }
     }
+    Ctm = nullptr;
+    ctm_count = 0;
+}
+
+// Peak, decaying and power-law elements each placed twice, under two schedules of a value each
+// minute that change at the same instants (their spans the same, their values not), over hourly
+// steps: more spans a step (some 42,000) than the table of kept releases holds at first or at
+// most, so that spans share slots, find them full and the table grows. Each source's release over
+// every step is bit for bit what it releases when it is the only one of the run.
+TEST(SolverSources, SourcesOfAScheduleOfAValueEachMinuteEachReleaseAsAloneAtHourlySteps) {
+    Species gas{};
+    Species* ctm[1] = {&gas};
+    Ctm = ctm;
+    ctm_count = 1;
+    constexpr int ELEMENTS = 700, SOURCES = 2 * ELEMENTS, STEPS = 5;
+    static EdsData eds[ELEMENTS];
+    static PlmData plm[ELEMENTS];
+    static PkmData pkm[ELEMENTS];
+    std::vector<SourceSinkElement> elements(ELEMENTS);
+    for (int i = 0; i < ELEMENTS; i++) {
+        SourceSinkElement& e = elements[(size_t)i];
+        e.species = &gas;
+        const float f = 0.001f * (float)i;
+        if (i % 3 == 0) {
+            eds[i] = {1e-5f, 1e-4f * (1 + f), 0, 0};
+            e.kind = CSE_EDS;
+            e.data = &eds[i];
+        } else if (i % 3 == 1) {
+            plm[i] = {1e-5f, 0.3f + f, 300.0f + 10 * (float)i, 0, 0};
+            e.kind = CSE_PLM;
+            e.data = &plm[i];
+        } else {
+            pkm[i] = {1e-5f, 0.5f + f, 1800.0f + 20 * (float)i, 0, 0};
+            e.kind = CSE_PKM;
+            e.data = &pkm[i];
+        }
+    }
+    std::vector<int32_t> times(1441);
+    std::vector<float> low(1441), high(1441);
+    for (int i = 0; i < 1441; i++) {
+        times[(size_t)i] = 60 * i;
+        low[(size_t)i] = 0.1f * (float)((i * 7) % 11);
+        high[(size_t)i] = 1 + 0.05f * (float)((i * 5) % 13);
+    }
+    SameEveryDay a(1441, times.data(), low.data()), b(1441, times.data(), high.data());
+    std::vector<Zone> zones(SOURCES);
+    std::vector<Css> css(SOURCES);
+    for (int i = 0; i < SOURCES; i++) {
+        css[(size_t)i].zone = &zones[(size_t)i];
+        css[(size_t)i].element = &elements[(size_t)(i % ELEMENTS)];
+        css[(size_t)i].mult = 1.0f + (float)(i % 3);
+        css[(size_t)i].schedule = i < ELEMENTS ? &a.week : &b.week;
+    }
+    auto run = [&](const std::vector<int>& listed) { return listed_releases(css, listed, STEPS, 3600); };
+    std::vector<int> all(SOURCES);
+    for (int i = 0; i < SOURCES; i++) all[(size_t)i] = i;
+    const std::vector<std::vector<double>> G = run(all);
+    int differ = 0;
+    for (int i = 0; i < SOURCES; i++) {
+        const std::vector<double> alone = run({i})[0];
+        for (size_t k = 0; k < alone.size(); k++)
+            if (G[(size_t)i][k] != alone[k] && differ++ < 5)
+                ADD_FAILURE() << "source " << i + 1 << ", the step to " << (k + 1) * 3600 << " s: " << G[(size_t)i][k]
+                              << ", alone " << alone[k];
+        EXPECT_GT(alone.back(), 0.0) << "source " << i + 1;
+    }
+    EXPECT_EQ(differ, 0);
     Ctm = nullptr;
     ctm_count = 0;
 }
