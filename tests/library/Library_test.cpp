@@ -111,6 +111,18 @@ TEST_F(LibraryTest, EveryKindReadsAndWritesBackTheSameText) {
         ASSERT_EQ(read(out, c.kind), 1);
         EXPECT_EQ(main_list_length(c.kind), c.entries);
         EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+
+        // A UTF-8 byte-order mark before the header is passed over: the library reads as without
+        // it and is written back without it.
+        library_lists_start();
+        const std::string marked = dir.file(std::string("marked_") + c.file);
+        write_text_file(marked, "\xEF\xBB\xBF" + read_text_file(fixture_path(c.file)));
+        ASSERT_EQ(read(marked, c.kind), 1) << log.text();
+        EXPECT_STREQ(description, c.description);
+        EXPECT_EQ(main_list_length(c.kind), c.entries);
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+        ASSERT_EQ(library_file_write(out.c_str(), description, c.kind), 1);
+        EXPECT_EQ(read_text_file(out), written);
     }
 }
 
@@ -181,32 +193,6 @@ TEST_F(LibraryTest, BadExposureLimitSectionsFailTheRead) {
         std::string text = log.text();
         EXPECT_NE(text.find(body[1]), std::string::npos) << text;
         EXPECT_NE(text.find("Failed to read library file: "), std::string::npos);
-    }
-}
-
-// A UTF-8 byte-order mark before the header is passed over: the library reads as without it and
-// is written back without it.
-TEST_F(LibraryTest, AByteOrderMarkBeforeTheHeaderIsPassedOver) {
-    const KindCase cases[] = {
-        {"office.lb0", 0, "Contaminants of the office rooms", 4},
-        {"office.lb1", 1, "Office schedules", 2},
-        {"office.lb5", 5, "Controls of the office", 3},
-    };
-    for (const KindCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        library_lists_start();
-        const std::string text = read_text_file(fixture_path(c.file));
-        const std::string marked = dir.file(std::string("marked_") + c.file);
-        write_text_file(marked, "\xEF\xBB\xBF" + text);
-        ASSERT_EQ(read(marked, c.kind), 1) << log.text();
-        EXPECT_STREQ(description, c.description);
-        EXPECT_EQ(main_list_length(c.kind), c.entries);
-        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
-        const std::string out = dir.file(std::string("copy_") + c.file);
-        ASSERT_EQ(library_file_write(out.c_str(), description, c.kind), 1);
-        const std::string written = read_text_file(out);
-        EXPECT_EQ(written.substr(0, 3), text.substr(0, 3));
-        EXPECT_EQ(written.find("\xEF\xBB\xBF"), std::string::npos);
     }
 }
 
