@@ -84,9 +84,8 @@ char* read_line(char* buffer, int size);
 // Mode < 0 marks the start of a line; 0 next token; 1 first token of the next line; 2 rest of
 // the current line; 3 next line not beginning with "!"; above 3 next line. Returns the buffer,
 // or nullptr at the end of the data (in every mode: no line is left to give), after "*", with
-// no file open, or after an ERROR
-// "Buffer overflow: <text>, in line N of <file>" (token longer than size - 1; the buffer is then
-// empty). In a read that
+// no file open, or after an ERROR "Buffer overflow: <text>, in line N of <file>" (token longer
+// than size - 1; the buffer is then empty). In a read that
 // names its values (reader_values_named), a token or line (modes 0, 1, 3 and above) not given
 // because the data has ended, by a "*" or at the file's end, is ERROR "The data ends early at
 // \"*\", in line N of <file>" (or "The data ends early, in line ..."), once per file.

@@ -35,6 +35,12 @@ bool section_count_fits(int64_t n) {
     return false;
 }
 
+void section_invalid_report(const char* message, int32_t number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)number);
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
+}
+
 namespace {
 
 // " in line L of <file>" for a line of the open file, or "" for none.
@@ -49,12 +55,6 @@ struct LinePlace {
 };
 
 }  // namespace
-
-void section_invalid_report(const char* message, int32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%ld", (long)number);
-    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
-}
 
 int64_t section_token_mark() { return reader_has_place() ? reader_tell() : -1; }
 
@@ -231,16 +231,14 @@ bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t*
     return false;
 }
 
-int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
+int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer) {
     if (number >= 0 && number <= count) return 1;
-    section_value_refuse(message, referrer, number);
+    section_value_refuse_at(mark == SECTION_LAST_TOKEN ? section_token_mark() : mark, message, referrer, number);
     return 0;
 }
 
-int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer) {
-    if (number >= 0 && number <= count) return 1;
-    section_value_refuse_at(mark, message, referrer, number);
-    return 0;
+int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
+    return section_ref_valid_at(SECTION_LAST_TOKEN, number, count, message, referrer);
 }
 
 Zone* section_zone_resolve(int32_t number, Zone* const* zones, int32_t count, const char* message,

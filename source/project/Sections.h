@@ -165,10 +165,15 @@ inline int16_t section_short_read(int mode, const char* field, const char* recor
                                                             : section_short_read_other(mode, field, record, number);
 }
 
+// The mark of "the token read last" for the reference tests and resolvers below; a mark of -1
+// names no place (a reference resolved once the file's read is over).
+constexpr int64_t SECTION_LAST_TOKEN = -2;
+
 // 1 when 0 <= number <= count; else ERROR message + referrer + ": " + number + " in line <L> of
 // <file>" (the line of the token read last) and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);
-// As section_ref_valid for a number whose place was marked (section_token_mark) when it was read.
+// As section_ref_valid for a number whose place was marked (section_token_mark) when it was read
+// (SECTION_LAST_TOKEN: the token read last).
 int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer);
 
 // Number array of a library-like section: vector 1..n of entry pointers under the section's
@@ -205,10 +210,6 @@ T* section_record_new(PoolBlock** pool, T** list, int32_t i, const char* tag, co
     rec->number = section_record_number_read(i, mismatch);
     return rec;
 }
-
-// The mark of "the token read last" for the resolvers below; a mark of -1 names no place (a
-// reference resolved once the file's read is over).
-constexpr int64_t SECTION_LAST_TOKEN = -2;
 
 // Resolves a reference to the entry of number 1..count of a section read earlier: 0 is none;
 // a number outside 0..count, or one whose slot is empty, is ERROR message + referrer + ": " +
