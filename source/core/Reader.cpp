@@ -64,9 +64,25 @@ static void require_open() {
 // Longest line (without its line feed) that a buffer of this size takes.
 static int64_t line_max(int size) { return size > 2 ? size - 2 : 0; }
 
+std::string line_place(int64_t line, const char* path) {
+    return ", in line " + std::to_string((long long)line) + " of " + path;
+}
+
+std::string reader_token_place() {
+    return reader_has_place() ? line_place(reader_token_line(), reader_path.c_str()) : "";
+}
+
+void reader_overflow_report(const char* text) {
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Buffer overflow: ", text, reader_token_place().c_str(), "");
+}
+
 static void overflow_report(char* buffer, int size) {
-    error_report(SEV_ERROR, __FILE__, __LINE__, "Buffer overflow: ", size > 0 ? buffer : "", "");
+    reader_overflow_report(size > 0 ? buffer : "");
     if (size > 0) buffer[0] = '\0';
+}
+
+size_t text_utf8_mark(const char* text) {
+    return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
 void nul_character_report(int64_t line, const char* path) {
@@ -278,6 +294,32 @@ void reader_closing_report(const char* source, int line, const char* text) {
     closing_passes = false;
 }
 
+// A UTF-8 byte-order mark before the text is no part of its data: the reader starts after it.
+// Offsets still count its three characters, so that lines and values are counted from the file
+// as it is.
+static int64_t data_start = 0;
+
+static void data_start_reach() {
+    if (reader_in_memory) {
+        window_reach(data_start);
+    } else {
+        for (int64_t i = 0; i < data_start; i++) std::fgetc(fg_unxt);
+        reader_pos = data_start;
+    }
+}
+
+// Finds a byte-order mark at the start of the file just opened (f, at its start) and passes it.
+static void mark_pass(FILE* f) {
+    char head[4] = "";
+    const size_t n = std::fread(head, 1, 3, f);
+    std::fseek(f, 0, SEEK_SET);
+    std::clearerr(f);
+    if (n == 3 && text_utf8_mark(head)) {
+        data_start = 3;
+        data_start_reach();
+    }
+}
+
 int reader_open(const char* path, int mode, const char* source, int line) {
     if (fg_unxt) error_report(SEV_FATAL, source, line, "fg_unxt already open", "");
     reader_close();  // drops a memory copy that was read without closing
@@ -308,6 +350,8 @@ int reader_open(const char* path, int mode, const char* source, int line) {
         reader_size = 0;
     }
     reader_active = true;
+    data_start = 0;
+    mark_pass(f);
     last_char = '\n';
     read_token(nullptr, -1, 0);
     return 0;
@@ -411,6 +455,7 @@ void reader_rewind() {
         window_restart(0);
     }
     reader_pos = 0;
+    if (data_start) data_start_reach();
     last_char = '\n';
     reader_at_line_start = 1;
 }
@@ -465,6 +510,7 @@ int reader_seek(int64_t offset, int origin) {
     }
     int64_t target = base + offset;
     if (target < 0) return -1;
+    if (target < data_start) target = data_start;
     if (reader_in_memory) {
         if (!window_reach(target)) {
             window_reach(here);
@@ -477,7 +523,7 @@ int reader_seek(int64_t offset, int origin) {
             return -1;
         }
     }
-    reader_at_line_start = (reader_pos == 0 || last_char == '\n') ? 1 : 0;
+    reader_at_line_start = (reader_pos <= data_start || last_char == '\n') ? 1 : 0;
     return 0;
 }
 
@@ -711,6 +757,31 @@ static inline char* memory_token(char* buffer, int size) {
 
 int32_t reader_rest_refused = 0;
 int32_t reader_values_named = 0;
+
+int reader_data_ends_here() {
+    if (!reader_values_named || !reader_has_place()) return 0;
+    if (reader_active) {
+        const int64_t at = reader_pos;
+        const int32_t line_start = reader_at_line_start;
+        bool comment = false;
+        for (int c; (c = reader_getc()) >= 0;) {
+            if (comment) {
+                comment = c != '\n';
+            } else if (c == '!') {
+                comment = true;
+            } else if (c == '*') {
+                reader_stop();
+                break;
+            } else if (!is_separator(c)) {
+                reader_seek(at, 0);
+                reader_at_line_start = line_start;
+                return 0;
+            }
+        }
+    }
+    data_end_met();
+    return 1;
+}
 
 // Passes over the rest of the line, as a read of the next line's first token does. With
 // reader_rest_refused set, a token standing there (not a comment) is an ERROR naming it, the

@@ -84,12 +84,28 @@ char* read_line(char* buffer, int size);
 // Mode < 0 marks the start of a line; 0 next token; 1 first token of the next line; 2 rest of
 // the current line; 3 next line not beginning with "!"; above 3 next line. Returns the buffer,
 // or nullptr at the end of the data (in every mode: no line is left to give), after "*", with
-// no file open, or after an ERROR
-// "Buffer overflow: " (token longer than size - 1; the buffer is then empty). In a read that
+// no file open, or after an ERROR "Buffer overflow: <text>, in line N of <file>" (token longer
+// than size - 1; the buffer is then empty). In a read that
 // names its values (reader_values_named), a token or line (modes 0, 1, 3 and above) not given
 // because the data has ended, by a "*" or at the file's end, is ERROR "The data ends early at
 // \"*\", in line N of <file>" (or "The data ends early, in line ..."), once per file.
 char* read_token(char* buffer, int mode, int size);
+// In a read that names its values, where a count asks for more than the rest of the file holds:
+// 1 when the data ends before another token (only blanks, line ends and comments are left, or a
+// "*" ends it), refused as a read there would be ("The data ends early, in line N of <file>");
+// else 0 and the reader stays where it was (also in any other read).
+int reader_data_ends_here();
+// ERROR "Buffer overflow: " + text + ", in line N of <file>" for the token or line read last
+// (without the place when no file is open).
+void reader_overflow_report(const char* text);
+// ", in line N of <path>": the place a refusal names.
+std::string line_place(int64_t line, const char* path);
+// line_place of the token or line read last in the open file (the line as reader_token_line
+// gives it), or "" when no file is open; the file is counted again, so it serves a report.
+std::string reader_token_place();
+// 3 when the text begins with a UTF-8 byte-order mark, else 0. The token reader starts after
+// one; the readers of a header line pass over it likewise.
+size_t text_utf8_mark(const char* text);
 // Mode 0 or 1 of read_token in place in the window, for a plain token: no echo, no comment or
 // end mark before it, no character that read_token drops, at most max characters. Moves past it
 // as read_token does and returns its start (*length its length); otherwise returns nullptr and

@@ -89,10 +89,12 @@ int header_words(char* line, char* words[3]) {
     return n;
 }
 
-void not_a_library(const char* path) {
+// The header line's word that is not what a library's is: ERROR "Not a VorodiD 2.4 library: <word>,
+// in line 1 of <path>" (without ": <word>" when the line lacks it).
+void not_a_library(const char* path, const char* word) {
     char text[64];
     text_printf(text, sizeof text, "Not a VorodiD %s library", prj_versions[prj_version_index]);
-    ERR_REPORT(SEV_ERROR, path, text);
+    ERR_REPORT(SEV_ERROR, text, *word ? ": " : "", word, line_place(1, path).c_str());
 }
 
 // What each kind holds, for the messages.
@@ -113,11 +115,12 @@ int other_kind_refuse(const char* path, char* const words[3], int n, int kind) {
     return 1;
 }
 
-// Runs conversion step k on path; a missing step refuses the file.
-int convert(int k, char* path, int kind) {
+// Runs conversion step k on path; a missing step refuses the file, naming the header's word
+// that asked for it.
+int convert(int k, char* path, int kind, const char* word) {
     LibraryConvertStep step = library_convert_steps[k];
     if (!step) {
-        not_a_library(path);
+        not_a_library(path, word);
         return 1;
     }
     return step(path, kind);
@@ -137,20 +140,20 @@ int library_version_settle(char* path, int kind) {
         if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
         std::fclose(f);
         char* words[3] = {};
-        int n = header_words(line, words);
+        int n = header_words(line + text_utf8_mark(line), words);
         if (n < 2 || std::strcmp(words[0], library_kind_names[kind]) != 0 ||
             std::strcmp(words[1], "VorodiD") != 0) {
             if (other_kind_refuse(path, words, n, kind)) return 1;
             // Only schedule, profile and element libraries had a form without a header.
             if (kind < 1 || kind > 4) {
-                not_a_library(path);
+                not_a_library(path, n >= 1 ? words[0] : "");
                 return 1;
             }
-            if (convert(0, path, kind) != 0) return 1;
+            if (convert(0, path, kind, n >= 1 ? words[0] : "") != 0) return 1;
             continue;
         }
         if (n < 3) {
-            not_a_library(path);
+            not_a_library(path, "");
             return 1;
         }
         char version[8];
@@ -162,21 +165,21 @@ int library_version_settle(char* path, int kind) {
                 break;
             }
         if (k < 1) {
-            not_a_library(path);
+            not_a_library(path, words[2]);
             return 1;
         }
         if (kind == 0 && (k == 1 || k == 2)) {
-            if (convert(k, path, kind) != 0) return 1;
+            if (convert(k, path, kind, words[2]) != 0) return 1;
             continue;
         }
         // A contaminant library of 2.3 holds filter elements of a form no reader takes.
         if (kind == 0 && k == 4) {
-            not_a_library(path);
+            not_a_library(path, words[2]);
             return 1;
         }
         return 0;
     }
-    not_a_library(path);
+    not_a_library(path, "");
     return 1;
 }
 

@@ -359,11 +359,13 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         case CTRL_MIN: {
             auto* d = static_cast<ControlInputList*>(block);
             int32_t m = read_int(1, "input count");
+            const int64_t count_mark = section_token_mark();
             // The vectors are sized by the inputs the file really holds.
             std::vector<int32_t> numbers;
             bool bad = m < 0 || !section_count_fits(m);
             for (int32_t k = 0; k < m && !bad; k++) {
                 if (!section_data_any()) {
+                    reader_data_ends_here();  // the file ends where its inputs should stand
                     bad = true;
                     break;
                 }
@@ -372,7 +374,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
                     section_ref_valid(number, count, "Invalid control node number, node ", i) ? number : 0);
             }
             if (bad) {
-                section_invalid_report("Invalid input count, node ", i);
+                section_value_refuse_at(count_mark, "Invalid input count, node ", i, m);
                 numbers.clear();
             }
             m = (int32_t)numbers.size();
@@ -563,6 +565,7 @@ int control_links_resolve() {
 
     control_inputs_link(CtLst, count);
     int failed = 0;
+    // The file's read is over: the refusals name the number, not a line.
     const char* const invalid = "Invalid sensed object number, node ";
     for (int32_t i = 1; i <= count; i++) {
         ControlNode* node = at(i);
@@ -582,20 +585,20 @@ int control_links_resolve() {
             int32_t n = d->object_number;
             switch (d->object_kind) {
                 case SENSED_ZONE:
-                    d->object = section_zone_resolve(n, ZnLst, zone_count, invalid, i);
+                    d->object = section_zone_resolve(n, ZnLst, zone_count, invalid, i, -1);
                     break;
                 case SENSED_PATH:
-                    d->object = section_ref_resolve(n, PthLst, path_count, invalid, i);
+                    d->object = section_ref_resolve(n, PthLst, path_count, invalid, i, -1);
                     break;
                 case SENSED_DUCT:
-                    d->object = section_ref_resolve(n, DctLst, duct_count, invalid, i);
+                    d->object = section_ref_resolve(n, DctLst, duct_count, invalid, i, -1);
                     break;
                 case SENSED_OCCUPANT:
-                    d->object = section_ref_resolve(n, PxLst, exposure_count, invalid, i);
+                    d->object = section_ref_resolve(n, PxLst, exposure_count, invalid, i, -1);
                     break;
                 case SENSED_JUNCTION:
                 case SENSED_TERMINAL:
-                    d->object = section_ref_resolve(n, JctLst, junction_count, invalid, i);
+                    d->object = section_ref_resolve(n, JctLst, junction_count, invalid, i, -1);
                     break;
                 default:
                     ERR_REPORT(SEV_ERROR, " Unidentified sensor type");

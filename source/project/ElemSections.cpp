@@ -783,6 +783,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         if (section_flags_valid(flags, 0x3, "flags", "control super element", i)) e->flags = (uint16_t)flags;
         int32_t in = read_int(0, "input member");
         int32_t out = read_int(0, "output member");
+        const int64_t ports_at = section_token_mark();
         read_int(0, "sub-node count");  // nn: the sub-node section has its own count
         int32_t icons = section_short_read(0, "icon count", "control super element", i);
         const int64_t icons_at = section_token_mark();
@@ -790,8 +791,9 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         description_read(e->description, (int)sizeof e->description);
 
         e->count = read_control_nodes(pool, &e->capacity, species, &e->nodes);
-        if (section_ref_valid(in, e->count, invalid_subnode, i) && in > 0) e->input = e->nodes[in];
-        if (section_ref_valid(out, e->count, invalid_subnode, i) && out > 0) e->output = e->nodes[out];
+        if (section_ref_valid_at(ports_at, in, e->count, invalid_subnode, i) && in > 0) e->input = e->nodes[in];
+        if (section_ref_valid_at(ports_at, out, e->count, invalid_subnode, i) && out > 0)
+            e->output = e->nodes[out];
         e->n_inputs = e->input ? 1 : 0;
 
         if (icons < 0 || !section_items_fit(icons, pool, sizeof(LevelIcon))) {

@@ -68,7 +68,7 @@ void section_color_read(int16_t* to, const char* message, int32_t referrer) {
 
 Level* section_level_resolve(int32_t n, const char* message, int32_t referrer) {
     if (n < 1) {
-        section_invalid_report(message, referrer);
+        section_value_refuse(message, referrer, n);
         return nullptr;
     }
     return section_ref_resolve(n, LevLst, level_count, message, referrer);
@@ -167,7 +167,8 @@ int32_t read_levels(PoolBlock** pool) {
                 std::snprintf(text, sizeof text, "%d x %d cells: level %d icon (%d %d %d %d)",
                               (int)prj_grid_rows, (int)prj_grid_cols, (int)i, (int)tail->code, (int)tail->col,
                               (int)tail->row, (int)tail->number);
-                error_report(SEV_ERROR, __FILE__, __LINE__, "Icon outside the grid of ", text, "");
+                error_report(SEV_ERROR, __FILE__, __LINE__, "Icon outside the grid of ", text,
+                             reader_token_place().c_str(), "");
             }
         }
         if (section_errors()) break;

@@ -26,7 +26,8 @@ void level_numbers_free();
 void section_unit_read(int16_t* to, int category, const char* message, int32_t referrer);
 // Reads a colour number (read_short, mode 0); a bad one is reported and stored as -1.
 void section_color_read(int16_t* to, const char* message, int32_t referrer);
-// The level of number n (1..level_count, through LevLst), or none with ERROR message + referrer.
+// The level of number n (1..level_count, through LevLst), or none with ERROR message + referrer +
+// ": " + n + " in line <L> of <file>".
 Level* section_level_resolve(int32_t n, const char* message, int32_t referrer);
 // Writer test of a reference: its number must lie in 1..count, else ERROR message + referrer.
 void section_ref_write_test(int32_t number, int32_t count, const char* message, int32_t referrer);
@@ -105,7 +106,7 @@ int32_t write_levels(FILE* f);
 // Reads the levels into level_lowest .. level_highest and LevLst; sets level_count. A file
 // without levels is an ERROR, and so is an icon outside the file's grid (prj_grid_rows x
 // prj_grid_cols), once per level: "Icon outside the grid of R x C cells: level L icon (code
-// col row number)". Returns the count.
+// col row number), in line N of <file>". Returns the count.
 int32_t read_levels(PoolBlock** pool);
 
 // Writes the simple air-handling systems in name order.

@@ -147,7 +147,7 @@ HeaderKind header_read(const char* path, char* version, size_t size, int* index)
     char line[HEADER_LINE_SIZE] = "";
     if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
     char* rest = nullptr;
-    const char* word = header_word(line, &rest);
+    const char* word = header_word(line + text_utf8_mark(line), &rest);
     if (std::strcmp(word, "VorodiD") != 0) {
         char second[HEADER_LINE_SIZE] = "";
         if (!std::fgets(second, sizeof second, f)) second[0] = '\0';

@@ -219,7 +219,7 @@ static void path_line_read(char* to, size_t size) {
     if (!read_token(line, 3, (int)sizeof line)) return;
     path_comment_cut(line);
     if (std::strlen(line) >= size) {
-        error_report(SEV_ERROR, __FILE__, __LINE__, "Buffer overflow: ", line, "");
+        reader_overflow_report(line);
         return;
     }
     text_set(to, size, line);

@@ -368,12 +368,13 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         WindProfile* p = section_record_new(pool, wind_profile_numbers, i, "wpf", "Wind number mis-match: ");
         int16_t m = section_short_read(0, "point count", "wind profile", i);
+        const int64_t count_mark = section_token_mark();
         p->fit = section_short_read(0, "fit type", "wind profile", i);
         section_name_read(p->name);
         description_read(p->description, ELMT_DESC_SIZE);
         // The arrays hold 17 points; a profile closes at 360 degrees, so it needs two.
         if (m < 2 || m > WIND_PROFILE_SLOTS) {
-            section_invalid_report("Invalid point count, wind profile ", i);
+            section_value_refuse_at(count_mark, "Invalid point count, wind profile ", i, m);
             m = 0;
         }
         for (int k = 0; k < m; k++) {

@@ -27,7 +27,13 @@ void section_end_write(FILE* f) { file_printf(f, "%d\n", (int)SECTION_END); }
 
 bool section_data_any() { return reader_holds(1) != 0; }
 
-bool section_count_fits(int64_t n) { return n <= 0 || reader_holds(2 * n) != 0; }
+bool section_count_fits(int64_t n) {
+    if (n <= 0 || reader_holds(2 * n)) return true;
+    // A file cut after its count line ends where its data should be: said so, rather than the
+    // count refused.
+    reader_data_ends_here();
+    return false;
+}
 
 void section_invalid_report(const char* message, int32_t number) {
     char text[16];
@@ -225,14 +231,18 @@ bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t*
     return false;
 }
 
-int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
+int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer) {
     if (number >= 0 && number <= count) return 1;
-    section_invalid_report(message, referrer);
+    section_value_refuse_at(mark == SECTION_LAST_TOKEN ? section_token_mark() : mark, message, referrer, number);
     return 0;
 }
 
+int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
+    return section_ref_valid_at(SECTION_LAST_TOKEN, number, count, message, referrer);
+}
+
 Zone* section_zone_resolve(int32_t number, Zone* const* zones, int32_t count, const char* message,
-                           int32_t referrer) {
+                           int32_t referrer, int64_t mark) {
     if (number == -1) return &ambient_zone;
-    return section_ref_resolve(number, zones, count, message, referrer);
+    return section_ref_resolve(number, zones, count, message, referrer, mark);
 }

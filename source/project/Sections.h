@@ -36,6 +36,8 @@ bool section_data_any();
 
 // True when the rest of the file can hold n records (n at most 0 always fits): every record
 // takes at least its number and a separator.
+// When it cannot and the data ends before another token, the data's early end is refused
+// (reader_data_ends_here) and the caller's own refusal of the count is not given.
 bool section_count_fits(int64_t n);
 
 // ERROR message + count + " in line <L> of <file>" for a count just read (the line of the token
@@ -163,8 +165,16 @@ inline int16_t section_short_read(int mode, const char* field, const char* recor
                                                             : section_short_read_other(mode, field, record, number);
 }
 
-// 1 when 0 <= number <= count; else ERROR message + referrer and 0.
+// The mark of "the token read last" for the reference tests and resolvers below; a mark of -1
+// names no place (a reference resolved once the file's read is over).
+constexpr int64_t SECTION_LAST_TOKEN = -2;
+
+// 1 when 0 <= number <= count; else ERROR message + referrer + ": " + number + " in line <L> of
+// <file>" (the line of the token read last) and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);
+// As section_ref_valid for a number whose place was marked (section_token_mark) when it was read
+// (SECTION_LAST_TOKEN: the token read last).
+int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer);
 
 // Number array of a library-like section: vector 1..n of entry pointers under the section's
 // tag, or null when n is 0 or below.
@@ -202,13 +212,16 @@ T* section_record_new(PoolBlock** pool, T** list, int32_t i, const char* tag, co
 }
 
 // Resolves a reference to the entry of number 1..count of a section read earlier: 0 is none;
-// a number outside 0..count, or one whose slot is empty, is ERROR message + referrer and none.
+// a number outside 0..count, or one whose slot is empty, is ERROR message + referrer + ": " +
+// number + " in line <L> of <file>" (section_value_refuse_at: the line of the place marked) and
+// none.
 template <class T>
-T* section_ref_resolve(int32_t number, T* const* numbers, int32_t count, const char* message,
-                       int32_t referrer) {
+T* section_ref_resolve(int32_t number, T* const* numbers, int32_t count, const char* message, int32_t referrer,
+                       int64_t mark = SECTION_LAST_TOKEN) {
     if (number == 0) return nullptr;
     if (number < 0 || number > count || !numbers || !numbers[number]) {
-        section_invalid_report(message, referrer);
+        section_value_refuse_at(mark == SECTION_LAST_TOKEN ? section_token_mark() : mark, message, referrer,
+                                number);
         return nullptr;
     }
     return numbers[number];
@@ -216,7 +229,7 @@ T* section_ref_resolve(int32_t number, T* const* numbers, int32_t count, const c
 
 // As section_ref_resolve for a zone: -1 is the ambient zone as well.
 Zone* section_zone_resolve(int32_t number, Zone* const* zones, int32_t count, const char* message,
-                           int32_t referrer);
+                           int32_t referrer, int64_t mark = SECTION_LAST_TOKEN);
 
 // Makes the model list ready for a section of n records: any previous array is released,
 // the new one holds slots 1..n+1 (so that the list can grow afterwards), the count is 0 and

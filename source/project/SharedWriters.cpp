@@ -42,7 +42,7 @@ int description_read(char* out, int size) {
     const char* text = line.data();
     if (line[0] == ' ' && description_needs_blank(text + 1)) text++;
     if ((int)std::strlen(text) > size - 2) {
-        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", text);
+        reader_overflow_report(text);
         return 1;
     }
     std::strcpy(out, text);

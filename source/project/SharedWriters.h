@@ -36,7 +36,8 @@ void write_duct_shape_v20(const DuctShape* shape, FILE* f);
 // description reads back as it was; other lines are written and read unchanged.
 void description_write(FILE* f, const char* text);
 // Reads the next description into out (size bytes, at most size - 2 characters). A longer
-// line is ERROR "Buffer overflow: " and leaves out empty. 0 read, 1 failed.
+// line is ERROR "Buffer overflow: <text>, in line N of <file>" and leaves out empty. 0 read, 1
+// failed.
 int description_read(char* out, int size);
 
 // Makes sure the pool has a first block (the project pool of a new project has none yet).

@@ -59,7 +59,7 @@ bool records_read(std::vector<BalanceRecord>* out) {
             return false;
         }
         if (std::strlen(token) > (size_t)WORD_ROOM) {
-            ERR_REPORT(SEV_ERROR, "Buffer overflow: ", token);
+            reader_overflow_report(token);
             return false;
         }
         if (std::strcmp(token, "end") == 0) return true;

@@ -94,6 +94,9 @@ void file_preview_texts(const char* path, const char* extension, char* version, 
         return;
     }
 
+    // A byte-order mark before the text is passed over, as the readers pass over it.
+    const size_t mark = text_utf8_mark(line1);
+    if (mark) std::memmove(line1, line1 + mark, std::strlen(line1 + mark) + 1);
     char first[LINE_SIZE], second[LINE_SIZE];
     word_of(line1, 0, first, sizeof first);
     word_of(line1, 1, second, sizeof second);

@@ -224,8 +224,9 @@ TEST_F(ReaderTest, TokenOverflowIsErrorAndReadingGoesOn) {
     }
     std::string text = log.text();
     EXPECT_NE(text.find("ERROR"), std::string::npos);
-    EXPECT_NE(text.find(" Buffer overflow: abc\n"), std::string::npos);
-    EXPECT_NE(text.find(" Buffer overflow: nex\n"), std::string::npos);
+    const std::string file = dir.file("data.txt");
+    EXPECT_NE(text.find(" Buffer overflow: abc, in line 1 of " + file + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" Buffer overflow: nex, in line 2 of " + file + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("FATAL"), std::string::npos);
 }
 
@@ -256,7 +257,13 @@ TEST_F(ReaderTest, LineOverflowIsErrorAndReadingGoesOn) {
         EXPECT_EQ(error_count, 3);
         reader_close();
     }
-    EXPECT_NE(log.text().find(" Buffer overflow: abc\n"), std::string::npos);
+    // each names the line it stands on: the second line of the first and last files, the first
+    // of the second
+    const std::string file = dir.file("data.txt");
+    for (const char* line : {"2", "1"})
+        EXPECT_NE(log.text().find(std::string(" Buffer overflow: abc, in line ") + line + " of " + file + "\n"),
+                  std::string::npos)
+            << log.text();
 }
 
 TEST_F(ReaderTest, SkippedTextNeverOverflows) {
@@ -610,6 +617,76 @@ TEST_F(ReaderTest, ANamedReadPastTheDataEndIsRefusedOnce) {
         const std::string said = log.text().substr(mark);
         EXPECT_NE(said.find("The data ends early, in line 2 of "), std::string::npos) << said;
         EXPECT_EQ(error_count, 1);
+    }
+}
+
+// Where a count asks for more than the file holds: the data's end after blanks and comments is
+// refused as a read there is, once; a token still standing there leaves the reader where it
+// was; a read that names no values is never moved.
+TEST_F(ReaderTest, TheDataEndingWhereACountAsksForMoreIsSaidSo) {
+    struct Case {
+        const char* rest;  // after the count "28" of line 1
+        int named;
+        int ends;
+        const char* said;  // "" for nothing
+    };
+    const Case cases[] = {
+        {" ! elements:\n", 1, 1, "The data ends early, in line 1 of "},
+        {"\n\n  ! note\n\n", 1, 1, "The data ends early, in line 4 of "},
+        {"", 1, 1, "The data ends early, in line 1 of "},
+        {" ! elements:\n  *rest\n", 1, 1, "The data ends early at \"*\", in line 2 of "},
+        {" ! elements:\n1 23 plr\n", 1, 0, ""},
+        {" ! elements:\n", 0, 0, ""},
+    };
+    for (bool stream : kStreams) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(stream ? "stream " : "memory ") + c.rest);
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            const size_t mark = log.text().size();
+            open_text(std::string("28") + c.rest, stream);
+            reader_values_named = c.named;
+            EXPECT_EQ(take(1), "28");
+            const int64_t at = reader_tell();
+            EXPECT_EQ(reader_data_ends_here(), c.ends);
+            const std::string said = log.text().substr(mark);
+            if (*c.said) {
+                EXPECT_NE(said.find(c.said + dir.file("data.txt")), std::string::npos) << said;
+                EXPECT_EQ(error_count, 1);
+                EXPECT_EQ(take(1), "<none>");
+            } else {
+                EXPECT_EQ(said, "");
+                EXPECT_EQ(reader_tell(), at);
+                EXPECT_EQ(take(1), c.named ? "1" : "<none>");
+            }
+            reader_values_named = 0;
+            reader_close();
+        }
+    }
+}
+
+// A UTF-8 byte-order mark before the text is passed over, also after a rewind and a seek to the
+// start; the lines and values named are those of the file as it is.
+TEST_F(ReaderTest, AByteOrderMarkIsNoPartOfTheData) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        open_text("\xEF\xBB\xBFVorodiD 2.4c 0\nabc\n", stream);
+        EXPECT_EQ(take(1), "VorodiD");
+        EXPECT_EQ(reader_token_where(), "value 1, in line 1 of " + dir.file("data.txt"));
+        EXPECT_EQ(take(0), "2.4c");
+        reader_rewind();
+        EXPECT_EQ(take(0), "VorodiD");
+        EXPECT_EQ(reader_seek(0, 0), 0);
+        EXPECT_EQ(take(1), "VorodiD");
+        EXPECT_EQ(take(1), "abc");
+        EXPECT_EQ(reader_token_line(), 2);
+        reader_close();
+        // a mark alone, and one cut short, which is text as any other
+        open_text("\xEF\xBB\xBF", stream);
+        EXPECT_EQ(take(0), "<none>");
+        reader_close();
+        open_text("\xEF\xBB x", stream);
+        EXPECT_EQ(take(0), "\xEF\xBB");
+        reader_close();
     }
 }
 

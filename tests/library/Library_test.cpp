@@ -111,6 +111,18 @@ TEST_F(LibraryTest, EveryKindReadsAndWritesBackTheSameText) {
         ASSERT_EQ(read(out, c.kind), 1);
         EXPECT_EQ(main_list_length(c.kind), c.entries);
         EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+
+        // A UTF-8 byte-order mark before the header is passed over: the library reads as without
+        // it and is written back without it.
+        library_lists_start();
+        const std::string marked = dir.file(std::string("marked_") + c.file);
+        write_text_file(marked, "\xEF\xBB\xBF" + read_text_file(fixture_path(c.file)));
+        ASSERT_EQ(read(marked, c.kind), 1) << log.text();
+        EXPECT_STREQ(description, c.description);
+        EXPECT_EQ(main_list_length(c.kind), c.entries);
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+        ASSERT_EQ(library_file_write(out.c_str(), description, c.kind), 1);
+        EXPECT_EQ(read_text_file(out), written);
     }
 }
 
@@ -188,15 +200,16 @@ TEST_F(LibraryTest, HeadersOfOtherVersionsAndFormsAreRefusedWithoutReadingOn) {
     struct HeaderCase {
         int kind;
         const char* text;
+        const char* said;  // before ", in line 1 of <file>": the header's word at fault
     } cases[] = {
-        {0, "ContaminantLibrary VorodiD 3.0\nx\n"},
-        {0, "ContaminantLibrary VorodiD 1.0\nx\n"},
-        {0, "ContaminantLibrary VorodiD 2.3\nx\n"},
-        {1, "ScheduleLibrary VorodiD\nx\n"},
-        {0, "Contaminants of the office\n0 ! species:\n-999\n"},
-        {5, "Controls\n"},
-        {0, ""},
-        {0, "ContaminantLibrary VorodiD 2.0\nx\n"},
+        {0, "ContaminantLibrary VorodiD 3.0\nx\n", "Not a VorodiD 2.4 library: 3.0"},
+        {0, "ContaminantLibrary VorodiD 1.0\nx\n", "Not a VorodiD 2.4 library: 1.0"},
+        {0, "ContaminantLibrary VorodiD 2.3\nx\n", "Not a VorodiD 2.4 library: 2.3"},
+        {1, "ScheduleLibrary VorodiD\nx\n", "Not a VorodiD 2.4 library"},
+        {0, "Contaminants of the office\n0 ! species:\n-999\n", "Not a VorodiD 2.4 library: Contaminants"},
+        {5, "Controls\n", "Not a VorodiD 2.4 library: Controls"},
+        {0, "", "Not a VorodiD 2.4 library"},
+        {0, "ContaminantLibrary VorodiD 2.0\nx\n", "Not a VorodiD 2.4 library: 2.0"},
     };
     library_convert_steps[1] = nullptr;  // no step for a 2.0 contaminant library
     for (const HeaderCase& c : cases) {
@@ -206,7 +219,7 @@ TEST_F(LibraryTest, HeadersOfOtherVersionsAndFormsAreRefusedWithoutReadingOn) {
         write_text_file(file, c.text);
         EXPECT_EQ(read(file, c.kind), 0);
         std::string text = log.text();
-        EXPECT_NE(text.find("Not a VorodiD 2.4 library"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(c.said) + ", in line 1 of " + file), std::string::npos) << text;
         EXPECT_STREQ(path, file.c_str());
     }
 }

@@ -252,11 +252,11 @@ TEST_F(CtrlSectionsTest, LinkerMessages) {
     };
     const Case cases[] = {
         {"zone beyond the list", " 0 1 0 0 3 1 1   0.000   0.000   0.000 0 none",
-         "Invalid sensed object number, node 1"},
+         "Invalid sensed object number, node 1: 3"},
         {"path beyond the list", " 0 1 0 0 1 2 2   0.000   0.000   0.000 0 none",
-         "Invalid sensed object number, node 1"},
+         "Invalid sensed object number, node 1: 1"},
         {"junction below -1", " 0 1 0 0 -2 3 1   0.000   0.000   0.000 0 none",
-         "Invalid sensed object number, node 1"},
+         "Invalid sensed object number, node 1: -2"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,9 +281,9 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          "Control number mis-match: 1"},
         {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"), "Undefined Element Type: xyz"},
         {"c1 beyond the section", nodes_section(1, "  1 pas   1 0 1   2   0 a\nd\n\n"),
-         "Invalid control node number, node 1"},
+         "Invalid control node number, node 1: 2 in line 3"},
         {"negative c2", nodes_section(1, "  1 add   1 0 2   0  -1 a\nd\n\n"),
-         "Invalid control node number, node 1"},
+         "Invalid control node number, node 1: -1 in line 3"},
         {"unknown sensed kind",
          nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 1 9 1   0.000   0.000   0.000 0 none\n"),
          "Invalid sensor type, node 1: 9 in line 5"},
@@ -297,26 +297,26 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         {"negative input count", nodes_section(1, "  1 pas   1 0 -1   0   0 a\nd\n\n"),
          "Invalid input count, node 1: -1 in line 3"},
         {"list count", nodes_section(1, "  1 sum   1 0 3   0   0 a\nd\n -1 \n"),
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: -1 in line 5"},
         {"list count beyond the file", nodes_section(1, "  1 avg   1 0 3   0   0 a\nd\n 100000 \n"),
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: 100000 in line 5"},
         {"list inputs missing at the end of the file",
          "1 ! control nodes:\n" + std::string(HEADING) + "  1 sum   1 0 3   0   0 a\nd\n 3  1      ",
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: 3 in line 5"},
         {"list input", nodes_section(2, set1 + "  2 max   2 0 3   0   0 a\nd\n 2  1 3\n"),
-         "Invalid control node number, node 2"},
+         "Invalid control node number, node 2: 3 in line 8"},
         {"sensor unit", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 1 0 0 0 30 none\n"),
          "Invalid unit number, node 1: 30 in line 5"},
         {"species", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 0 0 0 0 0 NO2\n"),
          "Name not found: NO2"},
         {"week schedule", nodes_section(1, "  1 sch   1 0 0   0   0 a\nd\n 2\n"),
-         "Invalid schedule number, node 1"},
+         "Invalid schedule number, node 1: 2 in line 5"},
         {"day schedule", nodes_section(1, "  1 dls   1 0 1   0   0 a\nd\n 1 3\n"),
-         "Invalid day schedule number, node 1"},
+         "Invalid day schedule number, node 1: 3 in line 5"},
         {"negative day schedule", nodes_section(1, "  1 dls   1 0 1   0   0 a\nd\n -1 1\n"),
-         "Invalid day schedule number, node 1"},
+         "Invalid day schedule number, node 1: -1 in line 5"},
         {"super element", nodes_section(1, "  1 sup   1 0 1   0   0 a\nd\n 0 1 0 0\n"),
-         "Invalid super element number, node 1"},
+         "Invalid super element number, node 1: 1 in line 5"},
         {"polynomial order 10", nodes_section(1, "  1 ply   1 0 1   0   0 a\nd\n 10 1 1 1 1 1 1 1 1 1 1 1\n"),
          "Invalid polynomial order, node 1"},
         {"negative polynomial order", nodes_section(1, "  1 ply   1 0 1   0   0 a\nd\n -1\n"),
@@ -327,7 +327,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         {"end line", "1 ! control nodes:\n" + std::string(HEADING) + set1 + "0\n",
          "Section end mark 0 is not -999, in line 6"},
         {"name too long", nodes_section(1, "  1 set   1 0 0   0   0 abcdefghijklmnopq\nd\n 1\n"),
-         "Buffer overflow: abcdefghijklmno"},
+         "Buffer overflow: abcdefghijklmno, in line 3"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +345,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
 
 TEST_F(CtrlSectionsTest, OutOfRangeReferencesStayUnset) {
     read_nodes(nodes_section(1, "  1 add   1 0 2   1   5 a\nd\n\n"));
-    EXPECT_EQ(first_error(), "Invalid control node number, node 1");
+    EXPECT_EQ(first_error().rfind("Invalid control node number, node 1: 5 in line 3 of ", 0), 0u) << first_error();
     EXPECT_EQ(node(1)->c1, 1);
     EXPECT_EQ(node(1)->c2, 0);
     errors_reset();
@@ -397,9 +397,9 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
         {"record number", head + "  2   0   0   0   2   0 SE\nd\n" + nodes + "-999\n",
          "Element number mis-match: 1"},
         {"input sub-node", head + "  1   0   3   0   2   0 SE\nd\n" + nodes + "-999\n",
-         "Invalid sub-node number, super element 1"},
+         "Invalid sub-node number, super element 1: 3 in line 3"},
         {"output sub-node", head + "  1   0   0  -2   2   0 SE\nd\n" + nodes + "-999\n",
-         "Invalid sub-node number, super element 1"},
+         "Invalid sub-node number, super element 1: -2 in line 3"},
         {"phantom icon", head + "  1   0   0   0   2   1 SE\nd\n" + nodes + " 186   3   3   3\n-999\n",
          "Invalid sub-node number, super element 1"},
         {"icon count", head + "  1   0   0   0   2  -1 SE\nd\n" + nodes + "-999\n",
@@ -409,7 +409,7 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
         {"sub-node",
          head + "  1   0   0   0   1   0 SE\nd\n1 ! sub-nodes:\n" + HEADING +
              "  1 pas   1 0 1   2   0 a\nd\n\n-999\n",
-         "Invalid control node number, node 1"},
+         "Invalid control node number, node 1: 2 in line 7"},
         {"end line", head + "  1   0   0   0   2   0 SE\nd\n" + nodes + "5\n",
          "Section end mark 5 is not -999, in line 13"},
     };
@@ -533,9 +533,9 @@ TEST_F(CtrlSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
         {"one", "1 ! control super elements:\n" + element(1, 1) + "-999\n",
          "Control super element contains itself: SE_1"},
         {"two", "2 ! control super elements:\n" + element(1, 2) + element(2, 1) + "-999\n",
-         "Invalid super element number, node 1"},
+         "Invalid super element number, node 1: 2 in line 8"},
         {"three", "3 ! control super elements:\n" + element(1, 2) + element(2, 3) + element(3, 1) + "-999\n",
-         "Invalid super element number, node 1"},
+         "Invalid super element number, node 1: 2 in line 8"},
         {"chain", "3 ! control super elements:\n" + plain(1) + element(2, 1) + element(3, 1) + "-999\n", nullptr},
     };
     for (const Case& c : cases) {
@@ -547,7 +547,7 @@ TEST_F(CtrlSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
         std::vector<std::string> lines = error_lines();
         if (c.message) {
             ASSERT_FALSE(lines.empty());
-            EXPECT_EQ(lines[0], c.message);
+            EXPECT_EQ(lines[0].rfind(c.message, 0), 0u) << lines[0];
         } else {
             EXPECT_TRUE(lines.empty()) << lines[0];
         }

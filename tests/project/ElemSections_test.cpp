@@ -218,7 +218,7 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
         {"member unit", head1 + "1 23 sup_afe a\nd\n  0 0 40\n-999\n",
          "Invalid unit number, element 1: 40 in line 4"},
         {"name too long", head1 + "1 23 plr_qcn abcdefghijklmnopq\nd\n 0 0.001 0.65\n-999\n",
-         "Buffer overflow: abcdefghijklmno"},
+         "Buffer overflow: abcdefghijklmno, in line 2"},
         {"duct type in the airflow section", head1 + "1 23 dct_cmf a\nd\n 0.1 0\n" + shape + "-999\n",
          "Not an airflow element: a"},
         {"airflow type in the duct section", duct1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n",

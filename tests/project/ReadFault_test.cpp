@@ -63,7 +63,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"control super element line", "  1   1   1   3   3   8 SE_1", "  1  -3   1   3   3   8 SE_1",
          {"Invalid flags, control super element 1: -3 in line 478 of @"}},
         {"control super element sub-node", "  1 pas   1 0 1   0   0 <none>\nSplit",
-         "  1 pas   1 0 1   9   0 <none>\nSplit", {"Invalid control node number, node 1"}},
+         "  1 pas   1 0 1   9   0 <none>\nSplit", {"Invalid control node number, node 1: 9 in line 482 of @"}},
         {"control nodes", "0.500 0 CO2\n", "0.500 9 CO2\n", {"Invalid unit number, node 1: 9 in line 507 of @"}},
         {"simple air-handling systems", "  1   2   3  10  11  12 AHS1", "  2   2   3  10  11  12 AHS1",
          {"System number mis-match: 1"}},
@@ -79,9 +79,9 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"junction concentrations", "H2O\n   1  6.000e-04  5.000e-03\n   2  0.000e+00",
          "H2O\n   5  6.000e-04  5.000e-03\n   2  0.000e+00", {"Junction number mis-match: 1"}},
         {"duct segments", "   1  0   1   3   2   0", "   1  0   9   3   2   0",
-         {"Invalid junction number, duct 1"}},
+         {"Invalid junction number, duct 1: 9 in line 711 of @"}},
         {"sources/sinks", "  1   4   1   1   0     1 1e-06", "  1   9   1   1   0     1 1e-06",
-         {"Invalid zone number, source 1"}},
+         {"Invalid zone number, source 1: 9 in line 717 of @"}},
         {"occupancy schedules", "1 4 0 office", "1 4 9 office", {"Invalid unit index, Occ 1: 9 in line 721 of @"}},
         {"occupant exposures", "1 1 3 1 0.0001 1 70 4 0", "1 1 3 1 0.0001 1 70 40 0",
          {"Invalid unit number, exposure 1: 40 in line 734 of @"}},
@@ -113,7 +113,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
 TEST_F(ReadFault, SubNodeInputOutOfRangeEndsTheReadAtTheSuperElements) {
     const std::string path = corpus_file("subnode_input_out_of_range.prj");
     const std::vector<std::string> expected = {
-        "ERROR: Invalid control node number, node 3",
+        "ERROR: Invalid control node number, node 3: 22 in line 488 of " + path,
         std::string("ERROR: ") + END,
         "ERROR: Failed to read project file: \n" + path,
     };
