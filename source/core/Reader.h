@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Blanks, tabs and commas separate the tokens of a line.
 constexpr bool token_blank(int c) { return c == ' ' || c == '\t' || c == ','; }
@@ -115,8 +116,22 @@ void nul_character_report(int64_t line, const char* path);
 // Line of the NUL character the last file opened ends at, once the reader has reached and
 // reported it; else 0.
 int64_t reader_nul_line();
-// The path of the open file as it was opened; "" when no file is open.
+// The file the reports name for the open file: the path as it was opened, or for a converted
+// copy the file it was made from (reader_origin_set); "" when no file is open.
 const char* reader_file_path();
+// A converted copy: while the file at `read` is open, every report of the token reader and of the
+// readers that name a place (reader_line_at, reader_token_line, reader_token_where,
+// reader_file_path) names `shown` and, for line L of the copy, line lines[L - 1] of `shown`
+// (the last entry for a line past them). One copy at a time; a new one replaces it.
+void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines);
+void reader_origin_clear();
+// The file reports name for path: the origin's shown file when path is its copy, else path.
+const char* reader_origin_of(const char* path);
+// The line reports name for line `line` of path (the same line unless path is the copy).
+int64_t reader_origin_line(const char* path, int64_t line);
+// 1 when nothing but blanks, or a comment, is left on the line the reader stands in (or it stands
+// at a line start, or no file is open); nothing is taken.
+int reader_line_ends();
 // Line (from 1) of the open file that holds the token read last (its line, also when the line
 // end after it has been taken with it); 0 when no file is open.
 int64_t reader_token_line();

@@ -37,8 +37,8 @@ void number_mismatch(const char* message, int32_t i, const char* tail = "") {
 void description_copy(FILE* out) {
     char line[LINE_SIZE];
     if (!read_token(line, 3, sizeof line)) line[0] = '\0';
-    std::fputs(line[0] ? line : " ", out);
-    std::fputc('\n', out);
+    out_puts(line[0] ? line : " ", out);
+    out_putc('\n', out);
 }
 
 // A count read as the first token of the next line; a negative count, or one larger than the
@@ -60,24 +60,24 @@ int section_copy_through(FILE* out) {
         int c = reader_getc();
         if (c < 0) return 1;
         if (line_start && c == '-') {
-            std::fputc(c, out);
+            out_putc(c, out);
             int nines = 0;
             for (; nines < 3; nines++) {
                 int d = reader_getc();
                 if (d < 0) return 1;
-                std::fputc(d, out);
+                out_putc(d, out);
                 if (d != '9') {
                     line_start = d == '\n';
                     break;
                 }
             }
             if (nines == 3) {
-                std::fputc('\n', out);
+                out_putc('\n', out);
                 return 0;
             }
             continue;
         }
-        std::fputc(c, out);
+        out_putc(c, out);
         line_start = c == '\n';
     }
 }
@@ -88,8 +88,8 @@ void copy_checked(FILE* out) {
 
 int32_t day_schedules_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! day-schedules:\n", (int)n);
-    if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
+    out_printf(out, "%d ! day-schedules:\n", (int)n);
+    if (n > 0) out_puts("! # npts shap utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("day schedules"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
@@ -99,13 +99,13 @@ int32_t day_schedules_10(FILE* out) {
         int conversion = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape,
+        out_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape,
                     day_unit_category_10(category, conversion), conversion, name);
         description_copy(out);
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t time = read_time(1);
             float value = read_float(0);
-            file_printf(out, " %s %g\n", fmt_time_hms(time), value);
+            out_printf(out, " %s %g\n", fmt_time_hms(time), value);
         }
     }
     section_end(out, "PRJ read error");
@@ -114,14 +114,14 @@ int32_t day_schedules_10(FILE* out) {
 
 void week_schedules_10(FILE* out, int32_t days) {
     int32_t n = count_read();
-    file_printf(out, "%d ! week-schedules:\n", (int)n);
-    if (n > 0) std::fputs("! # utyp ucnv name\n", out);
+    out_printf(out, "%d ! week-schedules:\n", (int)n);
+    if (n > 0) out_puts("! # utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("week schedules"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
+        out_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
         description_copy(out);
         for (int k = 0; k < 12; k++) {
             int32_t day = read_int(k == 0 ? 1 : 0);
@@ -130,16 +130,16 @@ void week_schedules_10(FILE* out, int32_t days) {
                 text_printf(text, sizeof text, "%d", (int)day);
                 ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", text);
             }
-            file_printf(out, " %d", (int)day);
+            out_printf(out, " %d", (int)day);
         }
-        std::fputc('\n', out);
+        out_putc('\n', out);
     }
     section_end(out, "PRJ read error");
 }
 
 void wind_profiles_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! wind pressure profiles:\n", (int)n);
+    out_printf(out, "%d ! wind pressure profiles:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Wind number mis-match: ", i);
@@ -147,12 +147,12 @@ void wind_profiles_10(FILE* out) {
         int type = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
+        out_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
         description_copy(out);
         for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
             float azimuth = read_float(1);
             float cp = read_float(0);
-            file_printf(out, " %5.1f %6.3f\n", azimuth, cp);
+            out_printf(out, " %5.1f %6.3f\n", azimuth, cp);
         }
     }
     section_end(out, "PRJ read error");
@@ -162,7 +162,7 @@ void wind_profiles_10(FILE* out) {
 // "!" copied whole up to the line beginning with "-999".
 void elements_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! flow|duct elements:\n", (int)n);
+    out_printf(out, "%d ! flow|duct elements:\n", (int)n);
     char line[LINE_SIZE];
     for (;;) {
         if (!read_token(line, 3, sizeof line)) {
@@ -170,10 +170,10 @@ void elements_10(FILE* out) {
             break;
         }
         if (std::strncmp(line, "-999", 4) == 0) break;
-        std::fputs(line, out);
-        std::fputc('\n', out);
+        out_puts(line, out);
+        out_putc('\n', out);
     }
-    std::fputs("-999\n", out);
+    out_puts("-999\n", out);
 }
 
 // The contaminants line of a library: its numbers are read and dropped, and the count is
@@ -181,16 +181,16 @@ void elements_10(FILE* out) {
 void contaminants_drop(FILE* out) {
     int32_t m = count_read();
     for (int32_t k = 0; k < m && records_go_on("contaminants"); k++) read_int(k == 0 ? 1 : 0);
-    std::fputs("0 ! contaminants:\n", out);
+    out_puts("0 ! contaminants:\n", out);
 }
 
 // Contaminants and species of a 2.0 contaminant library, written in the 2.1 form.
 void species_20(FILE* out) {
     contaminants_drop(out);
     int32_t n = count_read();
-    file_printf(out, "%d ! species:\n", (int)n);
+    out_printf(out, "%d ! species:\n", (int)n);
     if (n > 0)
-        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
+        out_puts("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
                    out);
     for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
@@ -203,7 +203,7 @@ void species_20(FILE* out) {
         int unit = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", number, s, t,
+        out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", number, s, t,
                     molwt, 0.0, 0.0, decay, ccdef, cp, unit, 0, 0, name);
         description_copy(out);
     }
@@ -214,9 +214,9 @@ void species_20(FILE* out) {
 void species_21(FILE* out) {
     contaminants_drop(out);
     int32_t n = count_read();
-    file_printf(out, "%d ! species:\n", (int)n);
+    out_printf(out, "%d ! species:\n", (int)n);
     if (n > 0)
-        std::fputs(
+        out_puts(
             "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
             "name\n",
             out);
@@ -235,7 +235,7 @@ void species_21(FILE* out) {
         int u3 = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n", number,
+        out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n", number,
                     s, t, molwt, mdiam, edens, decay, 2.0e-5, ccdef, cp, u1, u2, u3, name);
         description_copy(out);
     }
@@ -245,20 +245,20 @@ void species_21(FILE* out) {
 // The 2.1 filters as constant-efficiency filter elements.
 void filters_21(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! filter elements:\n", (int)n);
+    out_printf(out, "%d ! filter elements:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
         int count = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
+        out_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
         description_copy(out);
-        file_printf(out, "%3d\n", count);
+        out_printf(out, "%3d\n", count);
         for (int k = 0; k < count && records_go_on("filters"); k++) {
             char species[16] = "";
             if (!read_token(species, 1, sizeof species)) species[0] = '\0';
             float efficiency = read_float(0);
-            file_printf(out, " %s %g\n", species, efficiency);
+            out_printf(out, " %s %g\n", species, efficiency);
         }
     }
     section_end(out, "PRJ read error; see LOG file");
@@ -282,13 +282,15 @@ int library_step(char* path, const char* header, Body body) {
         return 1;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    std::fputs(header, out);
-    std::fputc('\n', out);
+    reader_values_named = 1;
+    converted_lines_begin();
+    out_puts(header, out);
+    out_putc('\n', out);
     body(out);
     char rest[LINE_SIZE];
     if (!errors_counted()) read_token(rest, 2, sizeof rest);
-    reader_close();
-    std::fputs("end project file.\n", out);
+    convert_input_close();
+    out_puts("end project file.\n", out);
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
     int failed = 0;
@@ -296,8 +298,11 @@ int library_step(char* path, const char* header, Body body) {
         ERR_REPORT(SEV_ERROR, "Could not read library file");
         failed = 1;
     } else {
-        // From the file written, whatever stands at its name now.
+        // Traced before the copy, which may replace the input; the copy from the file written,
+        // whatever stands at its name now.
+        ConvertedLines traced = converted_lines_trace(path);
         failed = file_copy_stream(out, project_temp_path, library_backup_path);
+        if (!failed) reader_origin_set(library_backup_path, traced.shown.c_str(), std::move(traced.lines));
     }
     std::fclose(out);
     if (failed) return 1;

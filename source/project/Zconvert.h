@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct ConvertStep {
@@ -11,6 +12,31 @@ struct ConvertStep {
     FILE* out = nullptr;
     std::vector<char> buffer;
 };
+
+// What a step writes goes through these: each line written is noted with the place the input is
+// read at then, so that every line of the converted copy can be traced to the line of the file
+// it came from (converted_lines_keep).
+void out_printf(FILE* out, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+void out_puts(const char* text, FILE* out);
+void out_putc(int c, FILE* out);
+// Starts noting the lines written (convert_open does).
+void converted_lines_begin();
+// The lines written since converted_lines_begin, traced to the lines of input they came from
+// (and through input's own origin, when input is itself a converted copy, to the user's file),
+// given to the token reader as the origin of copy (reader_origin_set). Called before the text is
+// copied to copy, which may be input itself.
+struct ConvertedLines {
+    std::string shown;
+    std::vector<int64_t> lines;
+};
+ConvertedLines converted_lines_trace(const char* input);
+// The token reader's refusals name their place while a step reads (reader_values_named), and
+// the first refusal ends the step's reading; convert_open sets it, this puts it back.
+void convert_input_close();
 
 // The scratch file of the steps; project_temp_path when null.
 extern const char* convert_scratch_path;
