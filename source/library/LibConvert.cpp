@@ -30,7 +30,7 @@ bool errors_counted() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, 
 void number_mismatch(const char* message, int32_t i, const char* tail = "") {
     char text[16];
     text_printf(text, sizeof text, "%d", (int)i);
-    ERR_REPORT(SEV_ERROR, message, text, tail);
+    convert_refuse(message, text, tail);
 }
 
 // A description line of the old file (lines beginning with "!" passed over), written whole.
@@ -83,7 +83,7 @@ int section_copy_through(FILE* out) {
 }
 
 void copy_checked(FILE* out) {
-    if (section_copy_through(out) != 0) ERR_REPORT(SEV_ERROR, "PRJ read error");
+    if (section_copy_through(out) != 0) data_end_refuse("PRJ read error");
 }
 
 int32_t day_schedules_10(FILE* out) {
@@ -92,6 +92,7 @@ int32_t day_schedules_10(FILE* out) {
     if (n > 0) out_puts("! # npts shap utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("day schedules"); i++) {
         int32_t number = read_int(1);
+        record_line_check("day schedule", i);
         if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
         int points = read_int(0);
         int shape = read_int(0);
@@ -104,6 +105,7 @@ int32_t day_schedules_10(FILE* out) {
         description_copy(out);
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t time = read_time(1);
+            record_line_check("point of day schedule", i);
             float value = read_float(0);
             out_printf(out, " %s %g\n", fmt_time_hms(time), value);
         }
@@ -118,6 +120,7 @@ void week_schedules_10(FILE* out, int32_t days) {
     if (n > 0) out_puts("! # utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("week schedules"); i++) {
         int32_t number = read_int(1);
+        record_line_check("week schedule", i);
         if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
@@ -128,7 +131,7 @@ void week_schedules_10(FILE* out, int32_t days) {
             if (day < 1 || day > days) {
                 char text[16];
                 text_printf(text, sizeof text, "%d", (int)day);
-                ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", text);
+                convert_refuse("Bad week-schedule: ", text);
             }
             out_printf(out, " %d", (int)day);
         }
@@ -142,6 +145,7 @@ void wind_profiles_10(FILE* out) {
     out_printf(out, "%d ! wind pressure profiles:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int32_t number = read_int(1);
+        record_line_check("wind profile", i);
         if (number != i) number_mismatch("Wind number mis-match: ", i);
         int points = read_int(0);
         int type = read_int(0);
@@ -151,6 +155,7 @@ void wind_profiles_10(FILE* out) {
         description_copy(out);
         for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
             float azimuth = read_float(1);
+            record_line_check("point of wind profile", i);
             float cp = read_float(0);
             out_printf(out, " %5.1f %6.3f\n", azimuth, cp);
         }
@@ -166,7 +171,7 @@ void elements_10(FILE* out) {
     char line[LINE_SIZE];
     for (;;) {
         if (!read_token(line, 3, sizeof line)) {
-            ERR_REPORT(SEV_ERROR, "PRJ read error");
+            data_end_refuse("PRJ read error");
             break;
         }
         if (std::strncmp(line, "-999", 4) == 0) break;
@@ -194,6 +199,7 @@ void species_20(FILE* out) {
                    out);
     for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
+        record_line_check("species", i);
         int s = read_int(0);
         int t = read_int(0);
         float molwt = read_float(0);
@@ -222,6 +228,7 @@ void species_21(FILE* out) {
             out);
     for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
+        record_line_check("species", i);
         int s = read_int(0);
         int t = read_int(0);
         float molwt = read_float(0);
@@ -248,6 +255,7 @@ void filters_21(FILE* out) {
     out_printf(out, "%d ! filter elements:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
+        record_line_check("filter", i);
         int count = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';

@@ -34,10 +34,12 @@ struct Conv {
 
 std::string number_text(int n) { return std::to_string(n); }
 
-// ERROR message + record number (+ suffix) when value lies outside lo..hi.
+// ERROR message + record number (+ suffix), the value and its place when it lies outside
+// lo..hi; called right after the value is read.
 void ref_check(int value, int lo, int hi, const char* message, int record, const char* suffix = "") {
     if (value >= lo && value <= hi) return;
-    ERR_REPORT(SEV_ERROR, message, number_text(record).c_str(), suffix);
+    const std::string text = number_text(record) + suffix + ": " + number_text(value);
+    convert_refuse(message, text.c_str());
 }
 
 void end_test(Conv* c) { section_end(c->out, kRead); }
@@ -65,9 +67,15 @@ void run_control_convert(Conv* c, const std::string& description) {
     double N = read_float(0), wH = read_float(0);
     int u = read_short(0);
     double Ao = read_float(0), a = read_float(0);
-    char token[NAME];
-    token_read(token, 1, NAME);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, "PRJ read error; call Dravik");
+    if (!reader_refused()) {
+        // The block ends as a section does: its end mark begins the run-control block.
+        char token[NAME];
+        token_read(token, 1, NAME);
+        if (std::strcmp(token, "-999") != 0) {
+            if (token[0]) convert_refuse("Section end mark ", token, " is not -999");
+            reader_closing_report(__FILE__, __LINE__, "PRJ read error; call Dravik");
+        }
+    }
 
     struct Weather {
         double Ta, Pb, Ws, Wd;
@@ -168,6 +176,7 @@ void species(Conv* c) {
         Ctm s;
         char name[NAME];
         token_read(name, 1, NAME);
+        record_line_check("species", i + 1);
         s.name = name;
         s.molwt = read_float(0);
         s.decay = read_float(0);
@@ -204,6 +213,7 @@ void levels(Conv* c) {
     out_puts("! #  refHt   delHt  ni  u  name\n", out);
     for (int i = 1; i <= n && records_go_on("levels"); i++) {
         int number = read_short(1);
+        record_line_check("level", i);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
         int u1 = read_short(0), u2 = read_short(0), icons = read_short(0);
@@ -211,7 +221,9 @@ void levels(Conv* c) {
         out_printf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name.c_str());
         out_puts("!icn col row  #\n", out);
         for (int k = 0; k < icons && records_go_on("levels"); k++) {
-            int code = read_short(1), col = read_short(0), row = read_short(0), object = read_short(0);
+            int code = read_short(1);
+            record_line_check("icon of level", i);
+            int col = read_short(0), row = read_short(0), object = read_short(0);
             out_printf(out, " %3d %3d %3d %3d\n", code, col, row, object);
         }
     }
@@ -225,6 +237,7 @@ void day_schedules(Conv* c) {
     if (n > 0) out_puts("! # npts shap utyp ucnv name\n", out);
     for (int i = 1; i <= n && records_go_on("day schedules"); i++) {
         int number = read_short(1);
+        record_line_check("day schedule", i);
         record_number_check(number, i, "Day-schedule number mis-match: ");
         int points = read_short(0), shape = read_short(0);
         int utyp = read_short(0);
@@ -234,6 +247,7 @@ void day_schedules(Conv* c) {
                      day_unit_category_10(utyp, ucnv), ucnv, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t t = read_time(1);
+            record_line_check("point of day schedule", i);
             double v = read_float(0);
             out_printf(out, " %s %g\n", time_text(t), v);
         }
@@ -248,12 +262,13 @@ void week_schedules(Conv* c) {
     if (n > 0) out_puts("! # utyp ucnv name\n", out);
     for (int i = 1; i <= n && records_go_on("week schedules"); i++) {
         int number = read_short(1);
+        record_line_check("week schedule", i);
         record_number_check(number, i, "Week-schedule number mis-match: ");
         std::string name = name_read(), text = text_read();
         out_printf(out, "%3d %4d %4d %s\n%s\n", number, 1, 0, name.c_str(), text.c_str());
         for (int k = 0; k < 12; k++) {
             int d = read_short(k == 0 ? 1 : 0);
-            if (d < 1 || d > c->days) ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", number_text(d).c_str());
+            if (d < 1 || d > c->days) convert_refuse("Bad week-schedule: ", number_text(d).c_str());
             out_printf(out, " %d", d);
         }
         out_puts("\n", out);
@@ -267,12 +282,15 @@ void wind_profiles(Conv* c) {
     out_printf(out, "%d ! wind pressure profiles:\n", n);
     for (int i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int number = read_short(1);
+        record_line_check("wind profile", i);
         record_number_check(number, i, "Wind number mis-match: ");
         int points = read_short(0), type = read_short(0);
         std::string name = name_read(), text = text_read();
         out_printf(out, "%d %d %d %s\n%s\n", number, points, type, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
-            double az = read_float(1), cp = read_float(0);
+            double az = read_float(1);
+            record_line_check("point of wind profile", i);
+            double cp = read_float(0);
             out_printf(out, " %5.1f %6.3f\n", az, cp);
         }
     }
@@ -287,6 +305,7 @@ void kinetic_reactions(Conv* c) {
     std::vector<double> krc((size_t)m * (size_t)m);
     for (int i = 1; i <= n && records_go_on("kinetic reactions"); i++) {
         int number = read_short(1);
+        record_line_check("kinetic reaction", i);
         record_number_check(number, i, "Reaction number mis-match: ");
         std::string name = name_read(), text = text_read();
         int nonzero = 0;
@@ -316,6 +335,7 @@ void filters(Conv* c) {
     std::vector<double> e((size_t)m);
     for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_short(1);
+        record_line_check("filter", i);
         record_number_check(number, i, "Filter number mis-match: ", "; call Dravik");
         std::string name = name_read(), text = text_read();
         int positive = 0;
@@ -336,15 +356,15 @@ void source_sink_elements(Conv* c) {
     out_printf(out, "%d ! source/sink elements:\n", n);
     for (int i = 1; i <= n && records_go_on("source/sink elements"); i++) {
         int number = read_short(1);
+        record_line_check("source/sink element", i);
         record_number_check(number, i, "S/S element number mis-match: ");
         int species = read_short(0);
+        // An index that names no species has no name to write.
+        const bool named = species >= 0 && species < (int)c->ctm.size();
+        if (!named) convert_refuse("Invalid species number, S/S element ", number_text(number).c_str());
         std::string kind = name_read(), name = name_read();
         std::string text = text_read(), model = text_read();
-        // An index that names no species has no name to write.
-        if (species < 0 || species >= (int)c->ctm.size()) {
-            ERR_REPORT(SEV_ERROR, "Invalid species number, S/S element ", number_text(number).c_str());
-            continue;
-        }
+        if (!named) continue;
         out_printf(out, "%d %s %s %s\n%s\n%s\n", number, c->ctm[(size_t)species].name.c_str(), kind.c_str(),
                      name.c_str(), text.c_str(), model.c_str());
     }
@@ -359,7 +379,7 @@ int elements(Conv* c) {
     std::vector<char> line(1 << 16);
     for (;;) {
         if (!reader_is_open() || !read_token(line.data(), 3, (int)line.size())) {
-            ERR_REPORT(SEV_ERROR, kRead);
+            data_end_refuse(kRead);
             break;
         }
         if (std::strncmp(line.data(), "-999", 4) == 0) break;
@@ -376,7 +396,10 @@ void systems(Conv* c) {
     if (n > 0) out_puts("! # zr# zs# pr# ps# px# name\n", out);
     for (int i = 1; i <= n && records_go_on("systems"); i++) {
         int v[6];
-        for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 6; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("system", i);
+        }
         record_number_check(v[0], i, "System number mis-match: ");
         std::string name = name_read(), text = text_read();
         out_printf(out, "%3d %3d %3d %3d %3d %3d %s\n%s\n", v[0], v[1], v[2], v[3], v[4], v[5],
@@ -414,6 +437,7 @@ void zones(Conv* c) {
     if (n > 0) out_puts("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0       P0  name u..\n", out);
     for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
+        record_line_check("zone", i);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x0Bu;
         double relHt = read_float(0), T0 = read_float(0), P0 = read_float(0), vol = read_float(0);
@@ -440,7 +464,10 @@ void paths(Conv* c) {
                          "Xmax Xmin icn dir u..\n");
     for (int i = 1; i <= n && records_go_on("paths"); i++) {
         int v[9];
-        for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 9; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("path", i);
+        }
         record_number_check(v[0], i, "Path number mis-match: ");
         double p[6];
         for (double& x : p) x = read_float(0);
@@ -474,6 +501,7 @@ void junctions(Conv* c) {
     if (n > 0) out_puts("! J#  f t  z#  w# dct  k#  s#  c#  l#  relHt  T0 P0 wPset wPmod wazm u..\n", out);
     for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
+        record_line_check("junction", i);
         record_number_check(number, i, "Junction number mis-match: ", "; call Dravik");
         unsigned f = (uint16_t)read_short(0), t = (uint16_t)read_short(0);
         double relHt = read_float(0), T = read_float(0), P = read_float(0), q1 = read_float(0),
@@ -502,7 +530,10 @@ void ducts(Conv* c) {
         section_head(out, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n");
     for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int v[7];
-        for (int k = 0; k < 7; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 7; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("duct", i);
+        }
         record_number_check(v[0], i, "Duct number mis-match: ", "; call Dravik");
         unsigned dir = (uint8_t)read_short(0);
         double len = read_float(0), Ain = read_float(0), Aout = read_float(0), sllc = read_float(0);
@@ -524,7 +555,10 @@ void sources(Conv* c) {
     int n = section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult  CC0\n");
     for (int i = 1; i <= n && records_go_on("source/sinks"); i++) {
         int v[4];
-        for (int k = 0; k < 4; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 4; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("source/sink", i);
+        }
         record_number_check(v[0], i, "S/S number mis-match");
         double mult = read_float(0), cc0 = read_float(0);
         ref_check(v[1], 1, c->zones, "Invalid zone number, source ", v[0]);
@@ -541,12 +575,14 @@ void occupancy_schedules(Conv* c) {
     out_printf(out, "%d ! occupancy schedules:\n", n);
     for (int i = 1; i <= n && records_go_on("occupancy schedules"); i++) {
         int number = read_short(1);
+        record_line_check("occupancy schedule", i);
         record_number_check(number, i, "Occpancy-schedule number mis-match: ");
         int points = read_short(0);
         std::string name = name_read(), text = text_read();
         out_printf(out, "%d %d %s\n%s\n", number, points, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("occupancy schedules"); k++) {
             int32_t t = read_time(1);
+            record_line_check("point of occupancy schedule", i);
             int zone = read_short(0);
             ref_check(zone, -1, c->zones, "Invalid zone number, Occ ", number, "; call Dravik");
             out_printf(out, " %s %d\n", time_text(t), zone);
@@ -562,12 +598,13 @@ void exposures(Conv* c) {
     out_printf(out, "%d ! exposures:\n", n);
     for (int i = 1; i <= n && records_go_on("exposures"); i++) {
         int number = read_short(1);
+        record_line_check("exposure", i);
         record_number_check(number, i, "pexp number mis-match: ", "; call Dravik");
         int x1 = read_short(0), week = read_short(0);
+        ref_check(week, 0, c->weeks, "Invalid week-schedule number, exposure ", number);
         double x2 = read_float(0), x3 = read_float(0), x4 = read_float(0);
         int x5 = read_short(0), x6 = read_short(0);
         std::string text = text_read();
-        ref_check(week, 0, c->weeks, "Invalid week-schedule number, exposure ", number);
         int occ[12];
         for (int k = 0; k < 12; k++) {
             occ[k] = read_short(k == 0 ? 1 : 0);
@@ -624,7 +661,7 @@ int project_convert_10_20(const char* path, const char* converted) {
     c.out = s.out;
     std::string description = text_read();
     if (description.size() > 71) {
-        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", description.c_str());
+        convert_refuse("Buffer overflow: ", description.c_str());
         description.resize(71);
     }
     bool done = false;

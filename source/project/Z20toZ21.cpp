@@ -72,7 +72,9 @@ void species(FILE* out) {
         out,
         "species:", "! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && records_go_on("species"); i++) {
-        int number = read_short(1), s = read_short(0), t = read_short(0);
+        int number = read_short(1);
+        record_line_check("species", i + 1);
+        int s = read_short(0), t = read_short(0);
         double molwt = read_float(0), decay = read_float(0), ccdef = read_float(0), cp = read_float(0);
         int unit = read_short(0);
         char name[64], description[256];
@@ -90,7 +92,10 @@ void paths(FILE* out) {
                          "wPmod wazm Fahs Xmax Xmin icn dir u..\n");
     for (int i = 0; i < n && records_go_on("paths"); i++) {
         int v[11];
-        for (int k = 0; k < 11; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 11; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("path", i + 1);
+        }
         unsigned old = (uint16_t)v[1];
         unsigned flags = ((old & 0xFFFEu) << 2) | (old & 1u);
         double r[8];
@@ -112,7 +117,10 @@ void junctions(FILE* out) {
         "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n");
     for (int i = 0; i < n && records_go_on("junctions"); i++) {
         int v[10];
-        for (int k = 0; k < 10; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 10; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("junction", i + 1);
+        }
         double r[6];
         for (double& x : r) x = read_float(0);
         int u[6];

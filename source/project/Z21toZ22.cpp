@@ -27,13 +27,14 @@ void sixth_numbers(std::vector<int>* table, int* used, const char* section) {
     int n = section_count();
     table->assign((size_t)n, 0);
     for (int i = 0; i < n && records_go_on(section); i++) {
-        for (int k = 0; k < 5; k++) read_int(k == 0 ? 1 : 0);
+        for (int k = 0; k < 5; k++) {
+            read_int(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check(section, i + 1);
+        }
         (*table)[(size_t)i] = read_short(0);
         if ((*table)[(size_t)i] != 0) (*used)++;
     }
-    char token[64];
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, kReadLog);
+    section_end_check(kReadLog);
 }
 
 // The filters of the paths and ducts; 1 when the file cannot be opened or read (reported).
@@ -107,7 +108,9 @@ void species(FILE* out) {
         out, "species:",
         "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && records_go_on("species"); i++) {
-        int number = read_short(1), s = read_short(0), t = read_short(0);
+        int number = read_short(1);
+        record_line_check("species", i + 1);
+        int s = read_short(0), t = read_short(0);
         double r[6];
         for (double& x : r) x = read_float(0);
         int u[3];
@@ -126,7 +129,9 @@ void filter_elements(FILE* out) {
     int n = section_count();
     out_printf(out, "%d ! filter elements:\n", n);
     for (int i = 0; i < n && records_go_on("filter elements"); i++) {
-        int number = read_short(1), count = read_short(0);
+        int number = read_short(1);
+        record_line_check("filter", i + 1);
+        int count = read_short(0);
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
@@ -158,7 +163,7 @@ void elements_retitled(FILE* out, const char* title) {
 void paths(FILE* out, const std::vector<int>& filter) {
     int n = section_count();
     if (n != (int)filter.size()) {
-        ERR_REPORT(SEV_ERROR, "Different numbers of paths");
+        convert_refuse("Different numbers of paths");
         return;
     }
     out_printf(out, "%d ! flow paths:\n", n);
@@ -169,7 +174,10 @@ void paths(FILE* out, const std::vector<int>& filter) {
             out);
     for (int i = 0; i < n && records_go_on("paths"); i++) {
         int v[11];
-        for (int k = 0; k < 11; k++) v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 11; k++) {
+            v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("path", i + 1);
+        }
         v[5] = filter[(size_t)i];
         double r[10];
         for (double& x : r) x = read_float(0);
@@ -187,14 +195,17 @@ void paths(FILE* out, const std::vector<int>& filter) {
 void ducts(FILE* out, const std::vector<int>& filter) {
     int n = section_count();
     if (n != (int)filter.size()) {
-        ERR_REPORT(SEV_ERROR, "Different numbers of ducts");
+        convert_refuse("Different numbers of ducts");
         return;
     }
     out_printf(out, "%d ! duct segments:\n", n);
     if (n > 0) out_puts("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
     for (int i = 0; i < n && records_go_on("ducts"); i++) {
         int v[9];
-        for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 9; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("duct", i + 1);
+        }
         v[5] = filter[(size_t)i];
         double r[4];
         for (double& x : r) x = read_float(0);

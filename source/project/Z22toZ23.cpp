@@ -74,6 +74,7 @@ Group control_group(int k) {
 void control_nodes(FILE* out, int n) {
     for (int i = 1; i <= n && records_go_on("control nodes"); i++) {
         int number = read_short(1);
+        record_line_check("control node", i);
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
         int seq = read_short(0);
@@ -114,7 +115,7 @@ void control_nodes(FILE* out, int n) {
                 break;
             }
             case UNKNOWN:
-                ERR_REPORT(SEV_ERROR, "Invalid control type ", kind);
+                convert_refuse("Invalid control type ", kind);
                 break;
         }
     }
@@ -126,7 +127,10 @@ void super_elements(FILE* out) {
     if (n != 0) out_puts("! #   f  in out  nn  ni name\n", out);
     for (int i = 1; i <= n && records_go_on("super elements"); i++) {
         int v[6];
-        for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 6; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("super element", i);
+        }
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
@@ -155,7 +159,10 @@ void zones(FILE* out) {
         out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0   P0 name u..  axs  1-D data:\n");
     for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int v[6];
-        for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 6; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("zone", i);
+        }
         double relHt = read_float(0), vol = read_float(0), T = read_float(0), P = read_float(0);
         char name[64];
         token_read(name, 0, (int)sizeof name);
@@ -188,7 +195,10 @@ bool junctions_ducts(FILE* out) {
     std::vector<Jct> jct((size_t)n);
     for (Jct& j : jct) {
         if (!records_go_on("junctions")) break;
-        for (int k = 0; k < 10; k++) j.v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 10; k++) {
+            j.v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("junction", (int)(&j - jct.data()) + 1);
+        }
         for (double& x : j.r) x = read_float(0);
         for (int& x : j.u) x = read_short(0);
         for (int& x : j.b) x = (uint8_t)read_short(0);
@@ -199,12 +209,7 @@ bool junctions_ducts(FILE* out) {
         }
         if (convert_failed()) return false;
     }
-    char token[64];
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) {
-        ERR_REPORT(SEV_ERROR, "PRJ read error");
-        return false;
-    }
+    if (!section_end_check("PRJ read error")) return false;
     int64_t mark = reader_tell();
     int32_t mark_line_start = reader_at_line_start;
     section_skip();
@@ -212,7 +217,10 @@ bool junctions_ducts(FILE* out) {
     std::vector<Dct> dct((size_t)m);
     for (Dct& d : dct) {
         if (!records_go_on("ducts")) break;
-        for (int k = 0; k < 9; k++) d.v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 9; k++) {
+            d.v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("duct", (int)(&d - dct.data()) + 1);
+        }
         for (double& x : d.r) x = read_float(0);
         for (int& x : d.u) x = read_short(0);
         d.v[1] = 0;
@@ -227,11 +235,7 @@ bool junctions_ducts(FILE* out) {
         }
         if (convert_failed()) return false;
     }
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) {
-        ERR_REPORT(SEV_ERROR, "PRJ read error");
-        return false;
-    }
+    if (!section_end_check("PRJ read error")) return false;
 
     out_printf(out, "%d ! duct junctions:\n", n);
     if (n > 0)
@@ -269,7 +273,10 @@ void sources(FILE* out) {
         section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
     for (int i = 1; i <= n && records_go_on("source/sinks"); i++) {
         int v[5];
-        for (int k = 0; k < 5; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 5; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("source/sink", i);
+        }
         double mult = read_float(0), cc0 = read_float(0);
         out_printf(out, "%3d %3d %3d %3d %3d %5g %5g  %g %g %g  %g %g %g  %d\n", v[0], v[1], v[2], v[3],
                      v[4], mult, cc0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0);
@@ -281,7 +288,9 @@ void occupancy_schedules(FILE* out) {
     int n = section_count();
     out_printf(out, "%d ! occupancy schedules:\n", n);
     for (int i = 1; i <= n && records_go_on("occupancy schedules"); i++) {
-        int number = read_short(1), points = read_short(0);
+        int number = read_short(1);
+        record_line_check("occupancy schedule", i);
+        int points = read_short(0);
         char name[64], line[256];
         token_read(name, 0, (int)sizeof name);
         out_printf(out, "%d %d %d %s\n", number, points, 0, name);

@@ -74,7 +74,8 @@ void levels(FILE* out) {
     out_printf(out, "%d ! levels plus icon data:\n", n);
     out_puts("! #  refHt   delHt  ni  u  name\n", out);
     for (int i = 1; i <= n && records_go_on("levels"); i++) {
-        int number = read_int(0);
+        int number = read_int(1);
+        record_line_check("level", i);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
         int icons = read_int(0), u1 = read_short(0), u2 = read_short(0);
@@ -83,7 +84,9 @@ void levels(FILE* out) {
         out_printf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name);
         out_puts("!icn col row  #\n", out);
         for (int k = 0; k < icons && records_go_on("levels"); k++) {
-            int code = read_short(1), col = read_short(0), row = read_short(0), object = read_int(0);
+            int code = read_short(1);
+            record_line_check("icon of level", i);
+            int col = read_short(0), row = read_short(0), object = read_int(0);
             if (code == 7) object = -1;
             out_printf(out, " %3d %3d %3d %3d\n", code, col, row, object);
         }
@@ -96,7 +99,8 @@ void filter_elements(FILE* out) {
     int n = section_count();
     out_printf(out, "%d ! filter elements:\n", n);
     for (int i = 1; i <= n && records_go_on("filter elements"); i++) {
-        int number = read_int(0);
+        int number = read_int(1);
+        record_line_check("filter element", i);
         record_number_check(number, i, "Filter element number mis-match: ");
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
@@ -131,7 +135,7 @@ void filter_elements(FILE* out) {
                 }
             }
         } else {
-            ERR_REPORT(SEV_ERROR, "Invalid filter element type ", kind);
+            convert_refuse("Invalid filter element type ", kind);
         }
     }
     section_end(out, kRead);
@@ -142,6 +146,7 @@ void filters(FILE* out) {
     out_printf(out, "%d ! filters:\n", n);
     for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
+        record_line_check("filter", i);
         record_number_check(number, i, "Filter number mis-match: ");
         int element = read_int(0);
         out_printf(out, "%3d %3d %3d\n", number, element, 1);
@@ -159,6 +164,7 @@ void zones(FILE* out) {
     bool six = file_revision >= 'a' && file_revision <= 'z';
     for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
+        record_line_check("zone", i);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x1F;
         int s = read_short(0), c = read_short(0), k = read_short(0), l = read_short(0);
@@ -197,6 +203,7 @@ void junctions(FILE* out) {
         "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
     for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
+        record_line_check("junction", i);
         record_number_check(number, i, "Junction number mis-match: ");
         unsigned flags = (uint16_t)read_short(0), type = (uint16_t)read_short(0);
         int v[6];
@@ -232,6 +239,7 @@ void ducts(FILE* out) {
                          "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int number = read_short(1);
+        record_line_check("duct", i);
         record_number_check(number, i, "Duct number mis-match: ");
         unsigned flags = (uint16_t)read_short(0);
         int v[7];

@@ -186,7 +186,7 @@ bool convert_failed() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, 
 bool records_go_on(const char* section) {
     if (convert_failed()) return false;
     if (!reader_at_end()) return true;
-    ERR_REPORT(SEV_ERROR, "PRJ read error: end of data in ", section);
+    data_end_refuse((std::string("PRJ read error: end of data in ") + section).c_str());
     return false;
 }
 
@@ -254,7 +254,15 @@ void section_copy(FILE* out) {
         out_putc(c, out);
         line_start = c == '\n';
     }
-    ERR_REPORT(SEV_ERROR, "PRJ read error");
+    data_end_refuse("PRJ read error");
+}
+
+void data_end_refuse(const char* closing) {
+    // The token reader names where the data ends, once, when a token is wanted there.
+    char token[8];
+    if (reader_is_open()) read_token(token, 1, (int)sizeof token);
+    if (!reader_refused()) ERR_REPORT(SEV_ERROR, closing);
+    reader_closing_report(__FILE__, __LINE__, closing);
 }
 
 void section_skip() {
@@ -262,28 +270,41 @@ void section_skip() {
     while (reader_is_open() && read_token(line.data(), 3, LINE_SIZE)) {
         if (std::strncmp(line.data(), "-999", 4) == 0) return;
     }
-    ERR_REPORT(SEV_ERROR, "PRJ read error");
+    data_end_refuse("PRJ read error");
+}
+
+void convert_refuse(const char* a, const char* b, const char* c) {
+    const int64_t line = reader_token_line();
+    std::string place;
+    if (line > 0) place = ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
+    ERR_REPORT(SEV_ERROR, a, b, c, place.c_str());
+}
+
+bool section_end_check(const char* message) {
+    char token[64] = "";
+    token_read(token, 1, (int)sizeof token);
+    if (std::strcmp(token, "-999") == 0) return true;
+    // An end of the data is named by the token reader.
+    if (token[0]) convert_refuse("Section end mark ", token, " is not -999");
+    reader_closing_report(__FILE__, __LINE__, message);
+    if (!reader_refused()) ERR_REPORT(SEV_ERROR, message);
+    return false;
 }
 
 void section_end(FILE* out, const char* message) {
-    char token[64] = "";
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, message);
+    section_end_check(message);
     out_puts("-999\n", out);
 }
 
 int section_count() {
     char token[64] = "";
     token_read(token, 1, (int)sizeof token);
+    if (!token[0]) return 0;
     char* end = nullptr;
     long n = std::strtol(token, &end, 10);
-    if (!token[0] || *end) {
-        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
-        return 0;
-    }
     // Every record takes at least two characters of what is left.
-    if (n < 0 || n > 1000000 || !section_count_fits(n)) {
-        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
+    if (*end || n < 0 || n > 1000000 || !section_count_fits(n)) {
+        convert_refuse("Invalid number: ", token);
         return 0;
     }
     return (int)n;
@@ -330,7 +351,14 @@ void record_number_check(int read, int expected, const char* message, const char
     if (read == expected) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d", expected);
-    ERR_REPORT(SEV_ERROR, message, text, suffix);
+    convert_refuse(message, text, suffix);
+}
+
+void record_line_check(const char* record, int number) {
+    if (!reader_line_ends() || reader_refused()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d", record, number);
+    convert_refuse("The line ends after the first value of ", text);
 }
 
 void rc_rows_convert(FILE* out) {

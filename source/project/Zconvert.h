@@ -71,6 +71,9 @@ void section_skip();
 // The end of a section: the first token of the next line must be -999, else ERROR with the
 // message; "-999" is written either way.
 void section_end(FILE* out, const char* message);
+// The end of a section read: the first token of the next line must be -999, else ERROR "Section
+// end mark <token> is not -999" with its place, then the closing ERROR message. false then.
+bool section_end_check(const char* message);
 // The count of a section: the first token of the next line.
 int section_count();
 // The count of a section, written as "<count> ! <title>" and followed by heading when there
@@ -91,8 +94,19 @@ void species_values_copy(FILE* out, int count, const char* indent);
 // with its unit index (so a temperature schedule stays one), else 1 (no dimension).
 int day_unit_category_10(int category, int unit);
 
-// Record-number test of the conversions: ERROR message + expected when they differ.
+// ERROR of the pieces followed by ", in line L of <file>" for the token read last (the user's
+// file and line, also inside a converted copy).
+void convert_refuse(const char* a, const char* b = "", const char* c = "");
+// The data has ended where a section goes on: the token reader's ERROR naming the line, then the
+// closing ERROR given.
+void data_end_refuse(const char* closing);
+// Record-number test of the conversions: ERROR message + expected (and the place) when they
+// differ.
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
+// Called after a record's first value: a line that holds nothing more (a count line written twice,
+// a line cut short) is ERROR "The line ends after the first value of <record> <number>" and the
+// place.
+void record_line_check(const char* record, int number);
 
 // Run-control lines that several steps read and write alike (the headings before them are
 // written too).
