@@ -883,7 +883,23 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
     return buffer;
 }
 
+int32_t reader_line_bound = 0;
+
+// A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
+static bool line_ended(int mode) {
+    if (!reader_line_bound || mode != 0 || !reader_active || reader_stopped || !reader_line_ends()) return false;
+    char text[96];
+    std::snprintf(text, sizeof text, "The line ends before its last value, in line %lld of ",
+                  (long long)reader_line_at(reader_pos));
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, shown_path(), "");
+    return true;
+}
+
 char* read_token(char* buffer, int mode, int size) {
+    if (line_ended(mode)) {
+        if (size > 0) buffer[0] = '\0';
+        return nullptr;
+    }
     char* token;
     if (mode != 0 || !reader_in_memory) {
         token = read_token_other(buffer, mode, size);
@@ -898,6 +914,8 @@ char* read_token(char* buffer, int mode, int size) {
 // Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
+    // The line's end is told by read_token.
+    if (reader_line_bound && mode == 0 && reader_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
@@ -1022,4 +1040,5 @@ void reader_reset() {
     reader_stream_only = 0;
     reader_rest_refused = 0;
     reader_values_named = 0;
+    reader_line_bound = 0;
 }

@@ -30,6 +30,10 @@ extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
 extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
 extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR
+extern int32_t reader_line_bound;     // 1: a read of mode 0 never goes on to the next line: where
+                                      // nothing but blanks or a comment is left on the line it is
+                                      // ERROR "The line ends before its last value, in line N of
+                                      // <file>" and gives none
 extern int32_t reader_values_named;   // 1: a typed reader's refusal names the value's field, its
                                       // place on its line, the line and the file
 

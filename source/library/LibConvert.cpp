@@ -290,7 +290,7 @@ int library_step(char* path, const char* header, Body body) {
         return 1;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = 1;
+    reader_values_named = reader_line_bound = 1;
     converted_lines_begin();
     out_puts(header, out);
     out_putc('\n', out);

@@ -26,26 +26,26 @@ void run_control_convert(FILE* out) {
     rc_location_convert(out);
 
     rc_airflow_convert(out, false);
-    int afslae = read_short(0), aflmaxi = read_short(0);
+    int afslae = read_short(1), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int afrseq = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
     out_puts("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", out);
     out_printf(out, "%9d %7d %7g %6d %7d %4d\n", afslae, aflmaxi, aflcnvg, afrseq, aflinit, Tadj);
 
-    int sim_mf = read_short(0), maxi = read_short(0);
+    int sim_mf = read_short(1), maxi = read_short(0);
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
     out_puts("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
     out_printf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs, relax,
                  ucc);
     for (int k = 0; k < 2; k++) {
-        int method = read_short(0), mx = read_short(0);
+        int method = read_short(1), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
         out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, mx, rc, ac, rl, gamma,
                      u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
-    int sim_vt = read_short(0), tsdens = read_short(0);
+    int sim_vt = read_short(1), tsdens = read_short(0);
     double tsrelax = read_float(0);
     int tsmaxi = read_short(0);
     out_puts("!sim_vt tsdens relax tsmaxi\n", out);
@@ -53,9 +53,10 @@ void run_control_convert(FILE* out) {
 
     rc_dates_convert(out);
 
-    int list = read_short(0);
+    int list = read_short(1);
     int flags[32];
-    for (int& v : flags) v = (int8_t)read_short(0);
+    // The list and the first flags, the next eight and the rest: three lines.
+    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 3 || k == 11 ? 1 : 0);
     out_puts("!list pfsave zfsave zcsave\n", out);
     out_printf(out, "%4d %6d %6d %6d\n", list, flags[0], flags[1], flags[2]);
     out_puts("!abwf abwd abnf cbwf cbwd cbnf xbwf xbwd\n", out);

@@ -41,7 +41,7 @@ void sixth_numbers(std::vector<int>* table, int* used, const char* section) {
 int first_pass(FilterUse* use, const char* path) {
     if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = 1;
+    reader_values_named = reader_line_bound = 1;
     for (int k = 0; k < 15; k++) section_skip();
     sixth_numbers(&use->paths, &use->used, "paths");
     section_skip();
@@ -64,7 +64,7 @@ void run_control_convert(FILE* out) {
     rc_location_convert(out);
 
     rc_airflow_convert(out, false);
-    int slae = read_short(0), aflmaxi = read_short(0);
+    int slae = read_short(1), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int rs = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
     out_puts("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
@@ -72,14 +72,14 @@ void run_control_convert(FILE* out) {
 
     rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
-        int method = read_short(0), mx = read_short(0);
+        int method = read_short(1), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
         out_printf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, rs, mx, rc, ac, rl,
                      gamma, u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
-    int sim_vt = read_short(0), tsdens = read_short(0);
+    int sim_vt = read_short(1), tsdens = read_short(0);
     double tsrelax = read_float(0);
     int tsmaxi = read_short(0);
     out_puts("!sim_sts rs sim_lag celldx sim_vjt udx\n", out);
@@ -89,9 +89,10 @@ void run_control_convert(FILE* out) {
 
     rc_dates_convert(out);
 
-    int list = read_short(0);
+    int list = read_short(1);
     int flags[32];
-    for (int& v : flags) v = (int8_t)read_short(0);
+    // The list and the first flags, the next eight and the rest: three lines.
+    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 3 || k == 11 ? 1 : 0);
     out_puts("!list doDlg pfsave zfsave zcsave\n", out);
     out_printf(out, "%4d %5d %6d %6d %6d\n", list, flags[31], flags[0], flags[1], flags[2]);
     out_puts("!vol ach -bw cbw exp -bw age -bw\n", out);

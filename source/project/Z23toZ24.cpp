@@ -25,7 +25,7 @@ void run_control_convert(FILE* out) {
 
     rc_airflow_convert(out, true);
 
-    int slae = read_short(0), rs = read_short(0), aflmaxi = read_short(0);
+    int slae = read_short(1), rs = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int aflinit = read_short(0), Tadj = read_short(0);
     out_puts("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
@@ -33,20 +33,20 @@ void run_control_convert(FILE* out) {
 
     rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
-        int m = read_short(0), r = read_short(0), mx = read_short(0);
+        int m = read_short(1), r = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
         out_printf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", m, r, mx, rc, ac, rl, gamma,
                      u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
-    int sts = read_short(0), dz = read_short(0), dd = read_short(0);
+    int sts = read_short(1), dz = read_short(0), dd = read_short(0);
     double celldx = read_float(0);
     int vjt = read_short(0), udx = read_short(0);
     out_puts("!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n", out);
     out_printf(out, "%6d %7d %7d %8.3f %5d %4d\n", sts, dz, dd, celldx, vjt, udx);
 
-    int tsdens = read_short(0);
+    int tsdens = read_short(1);
     double tsrelax = read_float(0);
     int tsmaxi = read_short(0);
     if (tsmaxi < 2) tsmaxi = 2;
@@ -55,9 +55,10 @@ void run_control_convert(FILE* out) {
 
     rc_dates_convert(out);
 
-    int list = read_short(0), doDlg = read_short(0);
+    int list = read_short(1), doDlg = read_short(0);
     int flags[32];
-    for (int& v : flags) v = (int8_t)read_short(0);
+    // The list and the first flags, the next eight and the rest: three lines.
+    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 3 || k == 11 ? 1 : 0);
     out_puts("!list doDlg pfsave zfsave zcsave\n", out);
     out_printf(out, "%4d %5d %6d %6d %6d\n", list, doDlg, flags[0], flags[1], flags[2]);
     out_puts("!vol ach -bw cbw exp -bw age -bw\n", out);
@@ -150,7 +151,8 @@ void filters(FILE* out) {
         record_number_check(number, i, "Filter number mis-match: ");
         int element = read_int(0);
         out_printf(out, "%3d %3d %3d\n", number, element, 1);
-        double load = read_float(0);
+        // The value and the count stand on the filter's line (as 2.2 wrote them) or on the next.
+        double load = read_float(reader_line_ends() ? 1 : 0);
         int count = read_short(0);
         out_printf(out, "   %g %d\n", load, count);
         species_values_copy(out, count, "   ");

@@ -118,7 +118,7 @@ ConvertedLines converted_lines_trace(const char* input) {
 
 void convert_input_close() {
     reader_close();
-    reader_values_named = 0;
+    reader_values_named = reader_line_bound = 0;
 }
 
 const char* convert_scratch_path = nullptr;
@@ -176,7 +176,7 @@ int convert_open(ConvertStep* s, bool input_first) {
         }
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = 1;
+    reader_values_named = reader_line_bound = 1;
     converted_lines_begin();
     return 0;
 }
@@ -362,7 +362,7 @@ void record_line_check(const char* record, int number) {
 }
 
 void rc_rows_convert(FILE* out) {
-    int rows = read_short(0), cols = read_short(0);
+    int rows = read_short(1), cols = read_short(0);
     unsigned ud = (uint16_t)read_short(0), uf = (uint16_t)read_short(0);
     double T = read_float(0);
     int uT = read_short(0);
@@ -377,7 +377,7 @@ void rc_rows_convert(FILE* out) {
 void rc_weather_convert(FILE* out) {
     out_puts("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
     for (int k = 0; k < 2; k++) {
-        double Ta = read_float(0), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
+        double Ta = read_float(1), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
                rh = read_float(0);
         int day = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0),
             u4 = read_short(0);
@@ -387,7 +387,7 @@ void rc_weather_convert(FILE* out) {
 }
 
 void rc_location_convert(FILE* out) {
-    double lat = read_float(0), lon = read_float(0), tz = read_float(0), alt = read_float(0),
+    double lat = read_float(1), lon = read_float(0), tz = read_float(0), alt = read_float(0),
            Tg = read_float(0);
     int u1 = read_short(0), u2 = read_short(0);
     out_puts("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
@@ -395,7 +395,7 @@ void rc_location_convert(FILE* out) {
 }
 
 void rc_airflow_convert(FILE* out, bool building_pressure) {
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
+    int sim_af = read_short(1), afcalc = read_short(0), afmaxi = read_short(0);
     double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
     int uac = read_short(0);
     out_puts(building_pressure ? "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
@@ -408,7 +408,7 @@ void rc_airflow_convert(FILE* out, bool building_pressure) {
 }
 
 void rc_cyclic_convert(FILE* out) {
-    int sim_mf = read_short(0), maxi = read_short(0);
+    int sim_mf = read_short(1), maxi = read_short(0);
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
     out_puts("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
@@ -427,7 +427,7 @@ void contaminants_convert(FILE* out) {
 }
 
 void rc_wpc_convert(FILE* out) {
-    double x = read_float(0), y = read_float(0), z = read_float(0), angle = read_float(0);
+    double x = read_float(1), y = read_float(0), z = read_float(0), angle = read_float(0);
     int u = read_short(0);
     out_puts("!  Xref    Yref    Zref   angle u\n", out);
     out_printf(out, " %7.3f %7.3f %7.3f %6.2f %d\n", x, y, z, angle, u);
@@ -446,7 +446,7 @@ void rc_wpc_convert(FILE* out) {
 void rc_dates_convert(FILE* out) {
     int32_t days[3], times[3];
     for (int k = 0; k < 3; k++) {
-        days[k] = read_date(0);
+        days[k] = read_date(k == 0 ? 1 : 0);
         times[k] = read_time(0);
     }
     int32_t step = read_time(0), list = read_time(0), scrn = read_time(0);
@@ -459,7 +459,7 @@ void rc_dates_convert(FILE* out) {
     out_printf(out, "  %s", fmt_time_hms(step));
     out_printf(out, " %s", fmt_time_hms(list));
     out_printf(out, " %s\n", fmt_time_hms(scrn));
-    int restart = read_short(0);
+    int restart = read_short(1);
     int32_t day = read_date(0);
     int32_t time = read_time(0);
     char d[16];
