@@ -52,39 +52,7 @@ int32_t count_read() {
     return n;
 }
 
-// Copies one section: every character up to and with a line that begins with "-999"; the
-// rest of that line stays unread. Stops at the end of the data.
-int section_copy_through(FILE* out) {
-    bool line_start = true;
-    for (;;) {
-        int c = reader_getc();
-        if (c < 0) return 1;
-        if (line_start && c == '-') {
-            out_putc(c, out);
-            int nines = 0;
-            for (; nines < 3; nines++) {
-                int d = reader_getc();
-                if (d < 0) return 1;
-                out_putc(d, out);
-                if (d != '9') {
-                    line_start = d == '\n';
-                    break;
-                }
-            }
-            if (nines == 3) {
-                out_putc('\n', out);
-                return 0;
-            }
-            continue;
-        }
-        out_putc(c, out);
-        line_start = c == '\n';
-    }
-}
-
-void copy_checked(FILE* out) {
-    if (section_copy_through(out) != 0) data_end_refuse("PRJ read error");
-}
+void copy_checked(FILE* out) { section_copy(out); }
 
 int32_t day_schedules_10(FILE* out) {
     int32_t n = count_read();

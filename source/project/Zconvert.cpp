@@ -223,19 +223,122 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
     return failed < 0 ? no_room() : failed;
 }
 
+namespace {
+
+// The titles that begin a section (not those of the parts inside one: species, sub-nodes).
+const char* const kSectionTitles[] = {"contaminants:",
+                                      "levels plus icon data:",
+                                      "day-schedules:",
+                                      "week-schedules:",
+                                      "wind pressure profiles:",
+                                      "kinetic reactions:",
+                                      "filters:",
+                                      "filter elements:",
+                                      "source/sink elements:",
+                                      "flow|duct elements:",
+                                      "flow elements:",
+                                      "duct elements:",
+                                      "control super elements:",
+                                      "control nodes:",
+                                      "simple AHS:",
+                                      "zones:",
+                                      "initial concentrations:",
+                                      "initial zone concentrations:",
+                                      "initial junction concentrations:",
+                                      "flow paths:",
+                                      "duct junctions:",
+                                      "duct segments:",
+                                      "source/sinks:",
+                                      "occupancy schedules:",
+                                      "exposures:",
+                                      "exposure limits:",
+                                      "annotations:"};
+
+// The words of a line: the first, and whether more than one stands before a comment.
+std::string first_word(const std::string& line, bool* more) {
+    size_t length;
+    const char* word = line_word(line.c_str(), false, &length);
+    std::string first(word, length);
+    size_t next;
+    const char* second = line_word(word + length, false, &next);
+    *more = next > 0 && *second != '!';
+    return first;
+}
+
+// A section's title line: a count and a comment of a section's title.
+bool section_title_line(const std::string& line) {
+    bool more;
+    const std::string count = first_word(line, &more);
+    int32_t n;
+    if (count.empty() || count[0] == '!' || parse_long(count.c_str(), &n) != 0 || more) return false;
+    size_t bang = line.find('!');
+    if (bang == std::string::npos) return false;
+    size_t from = line.find_first_not_of(" \t", bang + 1), to = line.find_last_not_of(" \t");
+    if (from == std::string::npos || to < from) return false;
+    const std::string title = line.substr(from, to - from + 1);
+    for (const char* t : kSectionTitles)
+        if (title == t) return true;
+    return false;
+}
+
+// ERROR "Section end mark <token> is not -999" naming the line that ends before place.
+void end_mark_refuse(int64_t place, const std::string& token) {
+    const int64_t line = reader_line_at(place);
+    std::string text = "Section end mark " + token + " is not -999";
+    if (line > 0) text += ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
+    ERR_REPORT(SEV_ERROR, text.c_str());
+}
+
+}  // namespace
+
 void section_copy(FILE* out) {
     bool line_start = true;
+    // The line being copied; the last one before it that held anything, where it ends, and
+    // whether it was the section's first (its count).
+    std::string line, before;
+    int64_t before_end = 0;
+    bool any = false, before_first = true;
+    // Copies c; false once the copy has run into the next section's title: its end mark was
+    // written otherwise, or left out.
+    auto put = [&](int c) {
+        out_putc(c, out);
+        if (c != '\n') {
+            line += (char)c;
+            return true;
+        }
+        bool more;
+        const std::string first = first_word(line, &more);
+        if (!first.empty() && first[0] != '!') {
+            if (any && section_title_line(line)) {
+                bool others;
+                const std::string mark = before_first ? "" : first_word(before, &others);
+                if (!mark.empty() && !others)
+                    end_mark_refuse(before_end, mark);
+                else
+                    end_mark_refuse(reader_tell(), first);
+                return false;
+            }
+            before = line;
+            before_end = reader_tell();
+            before_first = !any;
+            any = true;
+        }
+        line.clear();
+        return true;
+    };
     for (;;) {
         int c = reader_is_open() ? reader_getc() : -1;
         if (c < 0) break;
         if (line_start && c == '-') {
             out_putc(c, out);
+            line += (char)c;
             int nines = 0;
             int other = 0;
             while (nines < 3) {
                 other = reader_getc();
                 if (other != '9') break;
                 out_putc(other, out);
+                line += (char)other;
                 nines++;
             }
             if (nines == 3) {
@@ -247,11 +350,11 @@ void section_copy(FILE* out) {
                 return;
             }
             if (other < 0) break;
-            out_putc(other, out);
+            if (!put(other)) break;
             line_start = other == '\n';
             continue;
         }
-        out_putc(c, out);
+        if (!put(c)) break;
         line_start = c == '\n';
     }
     data_end_refuse("PRJ read error");
