@@ -656,6 +656,8 @@ void annotations(Conv* c) {
 
 int project_convert_10_20(const char* path, const char* converted) {
     ConvertStep s{path, converted};
+    // The 1.0 form holds values no step reads (titles after the end marks, the weather line's end).
+    s.rest_refused = false;
     if (convert_open(&s, false) != 0) return 1;
     Conv c;
     c.out = s.out;

@@ -118,7 +118,7 @@ ConvertedLines converted_lines_trace(const char* input) {
 
 void convert_input_close() {
     reader_close();
-    reader_values_named = reader_line_bound = 0;
+    reader_values_named = reader_line_bound = reader_rest_refused = 0;
 }
 
 const char* convert_scratch_path = nullptr;
@@ -177,6 +177,7 @@ int convert_open(ConvertStep* s, bool input_first) {
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = s->rest_refused ? 1 : 0;
     converted_lines_begin();
     return 0;
 }

@@ -11,6 +11,9 @@ struct ConvertStep {
     const char* converted = nullptr;  // the working copy the converted text goes to
     FILE* out = nullptr;
     std::vector<char> buffer;
+    // A value left on a line that the step has read all it needs from is refused (the 2.0 and
+    // later forms: every value of theirs is read).
+    bool rest_refused = true;
 };
 
 // What a step writes goes through these: each line written is noted with the place the input is
