@@ -23,13 +23,13 @@ struct FilterUse {
 };
 
 // Reads the sixth number of each record of a one-line-per-record section.
-void sixth_numbers(std::vector<int>* table, int* used, const char* section) {
+void sixth_numbers(std::vector<int>* table, int* used, const char* section, const char* record) {
     int n = section_count();
     table->assign((size_t)n, 0);
     for (int i = 0; i < n && records_go_on(section); i++) {
         for (int k = 0; k < 5; k++) {
             read_int(k == 0 ? 1 : 0);
-            if (k == 0) record_line_check(section, i + 1);
+            if (k == 0) record_line_check(record, i + 1);
         }
         (*table)[(size_t)i] = read_short(0);
         if ((*table)[(size_t)i] != 0) (*used)++;
@@ -43,10 +43,10 @@ int first_pass(FilterUse* use, const char* path) {
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     reader_values_named = reader_line_bound = 1;
     for (int k = 0; k < 15; k++) section_skip();
-    sixth_numbers(&use->paths, &use->used, "paths");
+    sixth_numbers(&use->paths, &use->used, "paths", "path");
     section_skip();
     section_skip();
-    sixth_numbers(&use->ducts, &use->used, "ducts");
+    sixth_numbers(&use->ducts, &use->used, "ducts", "duct");
     convert_input_close();
     // A table read wrong would send filters to the wrong paths: the step stops here.
     if (convert_failed()) {

@@ -4,7 +4,6 @@
 // stands, then only the read's closing lines; a "*" word in a description converts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,46 +53,98 @@ struct ConvertRefusal : ConvertWorld {
     }
 };
 
-TEST_F(ConvertRefusal, Sweep) {
-    if (!std::getenv("SWEEP")) GTEST_SKIP();
-    for (const char* version : {"1.0", "2.0", "2.1", "2.3"}) {
-        const std::vector<std::string> lines = lines_of(older(version));
-        for (size_t i = 0; i < lines.size(); i++) {
-            for (int kind = 0; kind < 4; kind++) {
-                std::vector<std::string> damaged = lines;
-                const char* what = "";
-                if (kind == 0) {
-                    damaged.erase(damaged.begin() + (long)i);
-                    what = "deleted";
-                } else if (kind == 1) {
-                    damaged.insert(damaged.begin() + (long)i, lines[i]);
-                    what = "twice";
-                } else if (kind == 2) {
-                    if (lines[i].rfind("-999", 0) != 0) continue;
-                    damaged[i] = "-998" + lines[i].substr(4);
-                    what = "end mark";
-                } else {
-                    const size_t first = lines[i].find_first_not_of(' ');
-                    if (first == std::string::npos || lines[i][first] == '!') continue;
-                    damaged[i].insert(first, "*");
-                    what = "star";
-                }
-                int opened = -1;
-                std::vector<std::string> all;
-                const std::vector<std::string> said = refusals(joined(damaged), &opened, &all);
-                const std::string where = "line " + std::to_string(i + 1) + " of " + dir.file("old.prj");
-                bool named = said.size() == 1 && said[0].find(dir.file("old.prj")) != std::string::npos;
-                bool exact = said.size() == 1 && said[0].find(where) != std::string::npos;
-                if (opened == 1 && said.empty()) continue;
-                if (said.size() != 1 || !named || !exact) {
-                    std::printf("%s %zu %s opened=%d refusals=%zu named=%d exact=%d | %s\n", version, i + 1, what,
-                                opened, said.size(), named, exact, said.empty() ? "" : said[0].c_str());
-                    if (said.size() != 1)
-                        for (const std::string& s : all) std::printf("     %s\n", s.c_str());
-                }
-            }
-        }
+enum Damage { DELETED, TWICE, END_MARK, STAR };
+
+struct Case {
+    const char* version;
+    const char* anchor;  // text of the line damaged (the first line holding it)
+    int after;           // lines below the anchor's
+    Damage damage;
+    int named;          // the line of the damaged file the refusal names, from the damaged one
+    const char* refusal;  // its words before ", in line"
+};
+
+// Each fault of the older forms gives one refusal naming the user's file and the line where the
+// fault stands; then only the closing lines. Copied, converted and read-as-current sections alike.
+TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
+    const Case cases[] = {
+        // A count line written twice: its second copy.
+        {"1.0", "-999 path data:", 1, TWICE, 1, "The line ends after the first value of path 1"},
+        {"1.0", "-999 contaminants:", 1, TWICE, 1, "The line ends after the first value of species 1"},
+        // In a section copied as written the second count line is where its end mark should be.
+        {"2.0", "! zones:", 0, TWICE, 1, "Section end mark 5 is not -999"},
+        {"2.0", "! day-schedules:", 0, TWICE, 1, "Section end mark 1 is not -999"},
+        {"2.1", "! flow paths:", 0, TWICE, 1, "The line ends after the first value of path 1"},
+        {"2.1", "! levels plus icon data:", 0, TWICE, 1, "Section end mark 2 is not -999"},
+        {"2.3", "! zones:", 0, TWICE, 1, "Section end mark 0 is not -999"},
+        // A section's end mark written as another number: at that line.
+        {"1.0", "-999 zone data:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
+        {"2.0", "! day-schedules:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
+        {"2.1", "! zones:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
+        {"2.3", "! source/sink elements:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
+        // A deleted line: the first line of values where it was that cannot be read as its values.
+        {"1.0", "Room 1", 0, DELETED, 0, "Zone number mis-match: 1"},
+        {"1.0", "-999 run control:", 1, DELETED, 0, "The line ends before its last value"},
+        {"2.0", "! Ta ", 1, DELETED, 1, "Bad float value: null, value 1"},
+        {"2.1", "! latd", 1, DELETED, 1, "Bad short integer: 0.75, value 6"},
+        {"2.3", "    58   66", 0, DELETED, 1, "Bad short integer: 293.150, value 1"},
+        // A "*" before a value ends the data there.
+        {"1.0", "Room 1", 0, STAR, 0, "The data ends early at \"*\""},
+        {"2.0", "! rows cols", 1, STAR, 0, "The data ends early at \"*\""},
+        {"2.1", "! zones:", 2, STAR, 0, "The data ends early at \"*\""},
+        {"2.3", "    58   66", 0, STAR, 0, "The data ends early at \"*\""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = lines_of(older(c.version));
+        int at = line_index(lines, c.anchor, c.after);
+        // An end mark: the first one from there on.
+        while (c.damage == END_MARK && at >= 0 && at < (int)lines.size() && lines[(size_t)at].find("-999") != 0) at++;
+        SCOPED_TRACE(std::string(c.version) + " line " + std::to_string(at + 1) + ": " + lines[(size_t)at]);
+        ASSERT_GE(at, 0);
+        int opened = -1;
+        const std::vector<std::string> whole = refusals(joined(lines), &opened);
+        ASSERT_EQ(opened, 1);
+        std::vector<std::string> damaged = lines;
+        if (c.damage == DELETED) damaged.erase(damaged.begin() + at);
+        if (c.damage == TWICE) damaged.insert(damaged.begin() + at, lines[(size_t)at]);
+        if (c.damage == END_MARK) damaged[(size_t)at].replace(damaged[(size_t)at].find("-999"), 4, "-998");
+        if (c.damage == STAR) damaged[(size_t)at].insert(damaged[(size_t)at].find_first_not_of(' '), "*");
+        std::vector<std::string> all;
+        std::vector<std::string> said = refusals(joined(damaged), &opened, &all);
+        EXPECT_EQ(opened, 0);
+        // What the whole file says (a WARNING of the 1.0 house) comes after the read, so not here.
+        for (const std::string& w : whole)
+            if (!said.empty() && said.back() == w) said.pop_back();
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(all);
+        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(at + 1 + c.named) +
+                               " of " + dir.file("old.prj"));
+        EXPECT_TRUE(closing(all.back())) << ::testing::PrintToString(all);
     }
+}
+
+// A "*" word in a description is text, not the end of the data: the file converts and opens.
+TEST_F(ConvertRefusal, AStarWordInADescriptionConverts) {
+    struct Star {
+        const char* version;
+        const char* description;
+    };
+    const Star stars[] = {{"1.0", "weekday"}, {"1.0", "A small house"}, {"2.0", "Two-storey house"},
+                          {"2.1", "Two-storey house"}, {"2.3", ""}};
+    for (const Star& star : stars) {
+        SCOPED_TRACE(std::string(star.version) + ": " + star.description);
+        std::vector<std::string> lines = lines_of(older(star.version));
+        const int at = star.description[0] ? line_index(lines, star.description, 0) : 1;
+        ASSERT_GE(at, 0);
+        lines[(size_t)at] = "* " + lines[(size_t)at] + " *";
+        int opened = -1;
+        std::vector<std::string> all;
+        refusals(joined(lines), &opened, &all);
+        EXPECT_EQ(opened, 1) << ::testing::PrintToString(all);
+        for (const std::string& box : all) EXPECT_EQ(box.rfind("ERROR", 0), std::string::npos) << box;
+        EXPECT_EQ(prj_converted, 1);
+    }
+    // The 2.3 file's empty description, read back.
+    EXPECT_STREQ(project_description, "*  *");
 }
 
 }  // namespace
