@@ -4,6 +4,7 @@
 // stands, then only the read's closing lines; a "*" word in a description converts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct ConvertRefusal : ConvertWorld {
     }
 };
 
-enum Damage { DELETED, TWICE, END_MARK, STAR };
+enum Damage { DELETED, TWICE, END_MARK, STAR, VALUE };
 
 struct Case {
     const char* version;
@@ -62,6 +63,8 @@ struct Case {
     Damage damage;
     int named;          // the line of the damaged file the refusal names, from the damaged one
     const char* refusal;  // its words before ", in line"
+    const char* from = "";  // VALUE: the text replaced in the line, and by what
+    const char* to = "";
 };
 
 // Each fault of the older forms gives one refusal naming the user's file and the line where the
@@ -93,6 +96,10 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"2.0", "! rows cols", 1, STAR, 0, "The data ends early at \"*\""},
         {"2.1", "! zones:", 2, STAR, 0, "The data ends early at \"*\""},
         {"2.3", "    58   66", 0, STAR, 0, "The data ends early at \"*\""},
+        // A value the reader of the current form refuses in the converted text: the user's line.
+        {"1.0", "Room 1", 0, VALUE, 0, "Zone Room: volume -50 m3 below 0", " 50 ", " -50 "},
+        {"2.0", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
+        {"2.1", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines = lines_of(older(c.version));
@@ -109,6 +116,7 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         if (c.damage == TWICE) damaged.insert(damaged.begin() + at, lines[(size_t)at]);
         if (c.damage == END_MARK) damaged[(size_t)at].replace(damaged[(size_t)at].find("-999"), 4, "-998");
         if (c.damage == STAR) damaged[(size_t)at].insert(damaged[(size_t)at].find_first_not_of(' '), "*");
+        if (c.damage == VALUE) damaged[(size_t)at].replace(damaged[(size_t)at].find(c.from), std::strlen(c.from), c.to);
         std::vector<std::string> all;
         std::vector<std::string> said = refusals(joined(damaged), &opened, &all);
         EXPECT_EQ(opened, 0);
