@@ -242,8 +242,10 @@ void filters_21(FILE* out) {
 
 // The frame of a library step: scratch output, input through the token reader, the header,
 // the sections, the end line, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
+// With rest_refused a value left on a line the step has read is refused (the 2.0 and later forms:
+// every value of theirs is read).
 template <class Body>
-int library_step(char* path, const char* header, Body body) {
+int library_step(char* path, const char* header, bool rest_refused, Body body) {
     // Read back through the same stream for LIBRARY.BKP.
     FILE* out = disk_scratch_open(project_temp_path, "w+");
     if (!out) {
@@ -259,6 +261,7 @@ int library_step(char* path, const char* header, Body body) {
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = rest_refused ? 1 : 0;
     converted_lines_begin();
     out_puts(header, out);
     out_putc('\n', out);
@@ -297,7 +300,7 @@ int library_convert_10_20(char* path, int kind) {
     }
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD 2.0", library_kind_names[kind]);
-    return library_step(path, header, [kind](FILE* out) {
+    return library_step(path, header, false, [kind](FILE* out) {
         description_copy(out);
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);  // the second line of the old form
@@ -315,7 +318,7 @@ int library_convert_10_20(char* path, int kind) {
 int library_convert_20_21(char* path, int kind) {
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD 2.1", library_kind_names[kind]);
-    return library_step(path, header, [](FILE* out) {
+    return library_step(path, header, true, [](FILE* out) {
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);  // the old header
         description_copy(out);
@@ -328,7 +331,7 @@ int library_convert_21_22(char* path, int kind) {
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD %s%c", library_kind_names[kind],
                 prj_versions[prj_version_index], program_revision);
-    return library_step(path, header, [](FILE* out) {
+    return library_step(path, header, true, [](FILE* out) {
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);
         description_copy(out);
