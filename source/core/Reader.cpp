@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Disk.h"
@@ -158,17 +159,51 @@ static int64_t file_line_at(const std::string& path, int64_t at, int* value = nu
     return line;
 }
 
+// The file a converted copy was made from, and its line for each line of the copy; in force
+// while the copy is the file open.
+static std::string origin_read, origin_shown;
+static std::vector<int64_t> origin_lines;
+static bool origin_on = false;
+
+void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines) {
+    origin_read = read;
+    origin_shown = shown;
+    origin_lines = std::move(lines);
+}
+
+void reader_origin_clear() {
+    origin_read.clear();
+    origin_shown.clear();
+    origin_lines.clear();
+    origin_lines.shrink_to_fit();
+}
+
+const char* reader_origin_of(const char* path) {
+    return !origin_read.empty() && origin_read == path ? origin_shown.c_str() : path;
+}
+
+int64_t reader_origin_line(const char* path, int64_t line) {
+    if (origin_read.empty() || origin_read != path || line < 1 || origin_lines.empty()) return line;
+    return origin_lines[(size_t)(line <= (int64_t)origin_lines.size() ? line : (int64_t)origin_lines.size()) - 1];
+}
+
+// The line named in reports for line `line` of the file open.
+static int64_t shown_line(int64_t line) { return origin_on ? reader_origin_line(origin_read.c_str(), line) : line; }
+
+// The file named in reports for the file open.
+static const char* shown_path() { return origin_on ? origin_shown.c_str() : reader_path.c_str(); }
+
 static void nul_character_reached() {
     if (nul_at < 0 || nul_reported) return;
     nul_reported = true;
-    const int64_t line = file_line_at(reader_path, nul_at);
+    const int64_t line = shown_line(file_line_at(reader_path, nul_at));
     nul_line = line;
-    nul_character_report(line, reader_path.c_str());
+    nul_character_report(line, shown_path());
 }
 
 int64_t reader_nul_line() { return nul_line; }
 
-const char* reader_file_path() { return reader_active || reader_stopped ? reader_path.c_str() : ""; }
+const char* reader_file_path() { return reader_active || reader_stopped ? shown_path() : ""; }
 
 int reader_has_place() { return reader_active || reader_stopped ? 1 : 0; }
 
@@ -326,6 +361,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
     error_report_gate = refusal_gate;
 
     reader_path = path;
+    origin_on = !origin_read.empty() && origin_read == reader_path;
     end_reported = false;
     nul_at = -1;
     nul_reported = false;
@@ -402,7 +438,7 @@ __attribute__((noinline)) static void data_end_met() {
     char text[96];
     std::snprintf(text, sizeof text, "The data ends early%s, in line %lld of ",
                   reader_stopped ? " at \"*\"" : "", (long long)reader_line_at(reader_pos));
-    error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, shown_path(), "");
 }
 
 int reader_at_end() {
@@ -420,6 +456,28 @@ int reader_at_end() {
     }
     std::ungetc(c, fg_unxt);
     return 0;
+}
+
+int reader_line_ends() {
+    if (!reader_active || reader_stopped || reader_at_line_start) return 1;
+    if (reader_in_memory) {
+        for (int64_t at = reader_pos;; at++) {
+            if (at >= reader_size && !window_more(reader_pos)) return 1;
+            const char c = nxtreadbuf[at - win_base];
+            if (c == '\n' || c == '!') return 1;
+            if (!token_blank(c)) return 0;
+        }
+    }
+    const off_t here = ftello(fg_unxt);
+    int ends = 1;
+    for (int c; (c = std::fgetc(fg_unxt)) != EOF;) {
+        if (c == '\r' || token_blank(c)) continue;
+        ends = c == '\n' || c == '!' || c == 0 ? 1 : 0;
+        break;
+    }
+    if (here < 0 || fseeko(fg_unxt, here, SEEK_SET) != 0) ends = 1;
+    std::clearerr(fg_unxt);
+    return ends;
 }
 
 int reader_getc() {
@@ -468,13 +526,15 @@ int64_t reader_tell() {
 
 // After a refusal nothing is said that would name a line: none is counted again.
 int64_t reader_line_at(int64_t offset) {
-    return read_refused ? 0 : file_line_at(reader_path, offset > 0 ? offset - 1 : 0);
+    return read_refused ? 0 : shown_line(file_line_at(reader_path, offset > 0 ? offset - 1 : 0));
 }
 
 std::string reader_token_where() {
     if (!reader_has_place() || read_refused) return "";
     int value = 0;
     const int64_t line = file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0, &value);
+    // A converted line holds its values in places of its own: only the line is named.
+    if (origin_on) return "in line " + std::to_string((long long)shown_line(line)) + " of " + origin_shown;
     return "value " + std::to_string(value) + ", in line " + std::to_string((long long)line) + " of " +
            reader_path;
 }
@@ -800,7 +860,7 @@ static void line_rest_skip() {
     char text[160];
     std::snprintf(text, sizeof text, "%.*s stands after the line's last field, in line %lld of ", (int)length,
                   word, (long long)reader_line_at(at));
-    error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, shown_path(), "");
 }
 
 // read_token in every mode but 0 on a memory copy.
@@ -895,7 +955,23 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
     return buffer;
 }
 
+int32_t reader_line_bound = 0;
+
+// A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
+static bool line_ended(int mode) {
+    if (!reader_line_bound || mode != 0 || !reader_active || reader_stopped || !reader_line_ends()) return false;
+    char text[96];
+    std::snprintf(text, sizeof text, "The line ends before its last value, in line %lld of ",
+                  (long long)reader_line_at(reader_pos));
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, shown_path(), "");
+    return true;
+}
+
 char* read_token(char* buffer, int mode, int size) {
+    if (line_ended(mode)) {
+        if (size > 0) buffer[0] = '\0';
+        return nullptr;
+    }
     char* token;
     if (mode != 0 || !reader_in_memory) {
         token = read_token_other(buffer, mode, size);
@@ -910,6 +986,8 @@ char* read_token(char* buffer, int mode, int size) {
 // Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
+    // The line's end is told by read_token.
+    if (reader_line_bound && mode == 0 && reader_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
@@ -1034,4 +1112,5 @@ void reader_reset() {
     reader_stream_only = 0;
     reader_rest_refused = 0;
     reader_values_named = 0;
+    reader_line_bound = 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Blanks, tabs and commas separate the tokens of a line.
 constexpr bool token_blank(int c) { return c == ' ' || c == '\t' || c == ','; }
@@ -29,6 +30,10 @@ extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
 extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
 extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR
+extern int32_t reader_line_bound;     // 1: a read of mode 0 never goes on to the next line: where
+                                      // nothing but blanks or a comment is left on the line it is
+                                      // ERROR "The line ends before its last value, in line N of
+                                      // <file>" and gives none
 extern int32_t reader_values_named;   // 1: a typed reader's refusal names the value's field, its
                                       // place on its line, the line and the file
 
@@ -131,8 +136,22 @@ void nul_character_report(int64_t line, const char* path);
 // Line of the NUL character the last file opened ends at, once the reader has reached and
 // reported it; else 0.
 int64_t reader_nul_line();
-// The path of the open file as it was opened; "" when no file is open.
+// The file the reports name for the open file: the path as it was opened, or for a converted
+// copy the file it was made from (reader_origin_set); "" when no file is open.
 const char* reader_file_path();
+// A converted copy: while the file at `read` is open, every report of the token reader and of the
+// readers that name a place (reader_line_at, reader_token_line, reader_token_where,
+// reader_file_path) names `shown` and, for line L of the copy, line lines[L - 1] of `shown`
+// (the last entry for a line past them). One copy at a time; a new one replaces it.
+void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines);
+void reader_origin_clear();
+// The file reports name for path: the origin's shown file when path is its copy, else path.
+const char* reader_origin_of(const char* path);
+// The line reports name for line `line` of path (the same line unless path is the copy).
+int64_t reader_origin_line(const char* path, int64_t line);
+// 1 when nothing but blanks, or a comment, is left on the line the reader stands in (or it stands
+// at a line start, or no file is open); nothing is taken.
+int reader_line_ends();
 // Line (from 1) of the open file that holds the token read last (its line, also when the line
 // end after it has been taken with it); 0 when no file is open.
 int64_t reader_token_line();

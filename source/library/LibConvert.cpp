@@ -30,15 +30,15 @@ bool errors_counted() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, 
 void number_mismatch(const char* message, int32_t i, const char* tail = "") {
     char text[16];
     text_printf(text, sizeof text, "%d", (int)i);
-    ERR_REPORT(SEV_ERROR, message, text, tail);
+    convert_refuse(message, text, tail);
 }
 
 // A description line of the old file (lines beginning with "!" passed over), written whole.
 void description_copy(FILE* out) {
     char line[LINE_SIZE];
     if (!read_token(line, 3, sizeof line)) line[0] = '\0';
-    std::fputs(line[0] ? line : " ", out);
-    std::fputc('\n', out);
+    out_puts(line[0] ? line : " ", out);
+    out_putc('\n', out);
 }
 
 // A count read as the first token of the next line; a negative count, or one larger than the
@@ -52,46 +52,15 @@ int32_t count_read() {
     return n;
 }
 
-// Copies one section: every character up to and with a line that begins with "-999"; the
-// rest of that line stays unread. Stops at the end of the data.
-int section_copy_through(FILE* out) {
-    bool line_start = true;
-    for (;;) {
-        int c = reader_getc();
-        if (c < 0) return 1;
-        if (line_start && c == '-') {
-            std::fputc(c, out);
-            int nines = 0;
-            for (; nines < 3; nines++) {
-                int d = reader_getc();
-                if (d < 0) return 1;
-                std::fputc(d, out);
-                if (d != '9') {
-                    line_start = d == '\n';
-                    break;
-                }
-            }
-            if (nines == 3) {
-                std::fputc('\n', out);
-                return 0;
-            }
-            continue;
-        }
-        std::fputc(c, out);
-        line_start = c == '\n';
-    }
-}
-
-void copy_checked(FILE* out) {
-    if (section_copy_through(out) != 0) ERR_REPORT(SEV_ERROR, "PRJ read error");
-}
+void copy_checked(FILE* out) { section_copy(out); }
 
 int32_t day_schedules_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! day-schedules:\n", (int)n);
-    if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
+    out_printf(out, "%d ! day-schedules:\n", (int)n);
+    if (n > 0) out_puts("! # npts shap utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("day schedules"); i++) {
         int32_t number = read_int(1);
+        record_line_check("day schedule", i);
         if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
         int points = read_int(0);
         int shape = read_int(0);
@@ -99,13 +68,14 @@ int32_t day_schedules_10(FILE* out) {
         int conversion = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape,
+        out_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape,
                     day_unit_category_10(category, conversion), conversion, name);
         description_copy(out);
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t time = read_time(1);
+            record_line_check("point of day schedule", i);
             float value = read_float(0);
-            file_printf(out, " %s %g\n", fmt_time_hms(time), value);
+            out_printf(out, " %s %g\n", fmt_time_hms(time), value);
         }
     }
     section_end(out, "PRJ read error");
@@ -114,45 +84,48 @@ int32_t day_schedules_10(FILE* out) {
 
 void week_schedules_10(FILE* out, int32_t days) {
     int32_t n = count_read();
-    file_printf(out, "%d ! week-schedules:\n", (int)n);
-    if (n > 0) std::fputs("! # utyp ucnv name\n", out);
+    out_printf(out, "%d ! week-schedules:\n", (int)n);
+    if (n > 0) out_puts("! # utyp ucnv name\n", out);
     for (int32_t i = 1; i <= n && records_go_on("week schedules"); i++) {
         int32_t number = read_int(1);
+        record_line_check("week schedule", i);
         if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
+        out_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
         description_copy(out);
         for (int k = 0; k < 12; k++) {
             int32_t day = read_int(k == 0 ? 1 : 0);
             if (day < 1 || day > days) {
                 char text[16];
                 text_printf(text, sizeof text, "%d", (int)day);
-                ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", text);
+                convert_refuse("Bad week-schedule: ", text);
             }
-            file_printf(out, " %d", (int)day);
+            out_printf(out, " %d", (int)day);
         }
-        std::fputc('\n', out);
+        out_putc('\n', out);
     }
     section_end(out, "PRJ read error");
 }
 
 void wind_profiles_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! wind pressure profiles:\n", (int)n);
+    out_printf(out, "%d ! wind pressure profiles:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int32_t number = read_int(1);
+        record_line_check("wind profile", i);
         if (number != i) number_mismatch("Wind number mis-match: ", i);
         int points = read_int(0);
         int type = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
+        out_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
         description_copy(out);
         for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
             float azimuth = read_float(1);
+            record_line_check("point of wind profile", i);
             float cp = read_float(0);
-            file_printf(out, " %5.1f %6.3f\n", azimuth, cp);
+            out_printf(out, " %5.1f %6.3f\n", azimuth, cp);
         }
     }
     section_end(out, "PRJ read error");
@@ -162,18 +135,18 @@ void wind_profiles_10(FILE* out) {
 // "!" copied whole up to the line beginning with "-999".
 void elements_10(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! flow|duct elements:\n", (int)n);
+    out_printf(out, "%d ! flow|duct elements:\n", (int)n);
     char line[LINE_SIZE];
     for (;;) {
         if (!read_token(line, 3, sizeof line)) {
-            ERR_REPORT(SEV_ERROR, "PRJ read error");
+            data_end_refuse("PRJ read error");
             break;
         }
         if (std::strncmp(line, "-999", 4) == 0) break;
-        std::fputs(line, out);
-        std::fputc('\n', out);
+        out_puts(line, out);
+        out_putc('\n', out);
     }
-    std::fputs("-999\n", out);
+    out_puts("-999\n", out);
 }
 
 // The contaminants line of a library: its numbers are read and dropped, and the count is
@@ -181,19 +154,20 @@ void elements_10(FILE* out) {
 void contaminants_drop(FILE* out) {
     int32_t m = count_read();
     for (int32_t k = 0; k < m && records_go_on("contaminants"); k++) read_int(k == 0 ? 1 : 0);
-    std::fputs("0 ! contaminants:\n", out);
+    out_puts("0 ! contaminants:\n", out);
 }
 
 // Contaminants and species of a 2.0 contaminant library, written in the 2.1 form.
 void species_20(FILE* out) {
     contaminants_drop(out);
     int32_t n = count_read();
-    file_printf(out, "%d ! species:\n", (int)n);
+    out_printf(out, "%d ! species:\n", (int)n);
     if (n > 0)
-        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
+        out_puts("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
                    out);
     for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
+        record_line_check("species", i);
         int s = read_int(0);
         int t = read_int(0);
         float molwt = read_float(0);
@@ -203,7 +177,7 @@ void species_20(FILE* out) {
         int unit = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", number, s, t,
+        out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", number, s, t,
                     molwt, 0.0, 0.0, decay, ccdef, cp, unit, 0, 0, name);
         description_copy(out);
     }
@@ -214,14 +188,15 @@ void species_20(FILE* out) {
 void species_21(FILE* out) {
     contaminants_drop(out);
     int32_t n = count_read();
-    file_printf(out, "%d ! species:\n", (int)n);
+    out_printf(out, "%d ! species:\n", (int)n);
     if (n > 0)
-        std::fputs(
+        out_puts(
             "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
             "name\n",
             out);
     for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
+        record_line_check("species", i);
         int s = read_int(0);
         int t = read_int(0);
         float molwt = read_float(0);
@@ -235,7 +210,7 @@ void species_21(FILE* out) {
         int u3 = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n", number,
+        out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n", number,
                     s, t, molwt, mdiam, edens, decay, 2.0e-5, ccdef, cp, u1, u2, u3, name);
         description_copy(out);
     }
@@ -245,20 +220,21 @@ void species_21(FILE* out) {
 // The 2.1 filters as constant-efficiency filter elements.
 void filters_21(FILE* out) {
     int32_t n = count_read();
-    file_printf(out, "%d ! filter elements:\n", (int)n);
+    out_printf(out, "%d ! filter elements:\n", (int)n);
     for (int32_t i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
+        record_line_check("filter", i);
         int count = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-        file_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
+        out_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
         description_copy(out);
-        file_printf(out, "%3d\n", count);
+        out_printf(out, "%3d\n", count);
         for (int k = 0; k < count && records_go_on("filters"); k++) {
             char species[16] = "";
             if (!read_token(species, 1, sizeof species)) species[0] = '\0';
             float efficiency = read_float(0);
-            file_printf(out, " %s %g\n", species, efficiency);
+            out_printf(out, " %s %g\n", species, efficiency);
         }
     }
     section_end(out, "PRJ read error; see LOG file");
@@ -266,8 +242,10 @@ void filters_21(FILE* out) {
 
 // The frame of a library step: scratch output, input through the token reader, the header,
 // the sections, the end line, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
+// With rest_refused a value left on a line the step has read is refused (the 2.0 and later forms:
+// every value of theirs is read).
 template <class Body>
-int library_step(char* path, const char* header, Body body) {
+int library_step(char* path, const char* header, bool rest_refused, Body body) {
     // Read back through the same stream for LIBRARY.BKP.
     FILE* out = disk_scratch_open(project_temp_path, "w+");
     if (!out) {
@@ -282,13 +260,16 @@ int library_step(char* path, const char* header, Body body) {
         return 1;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    std::fputs(header, out);
-    std::fputc('\n', out);
+    reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = rest_refused ? 1 : 0;
+    converted_lines_begin();
+    out_puts(header, out);
+    out_putc('\n', out);
     body(out);
     char rest[LINE_SIZE];
     if (!errors_counted()) read_token(rest, 2, sizeof rest);
-    reader_close();
-    std::fputs("end project file.\n", out);
+    convert_input_close();
+    out_puts("end project file.\n", out);
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
     int failed = 0;
@@ -296,8 +277,11 @@ int library_step(char* path, const char* header, Body body) {
         ERR_REPORT(SEV_ERROR, "Could not read library file");
         failed = 1;
     } else {
-        // From the file written, whatever stands at its name now.
+        // Traced before the copy, which may replace the input; the copy from the file written,
+        // whatever stands at its name now.
+        ConvertedLines traced = converted_lines_trace(path);
         failed = file_copy_stream(out, project_temp_path, library_backup_path);
+        if (!failed) reader_origin_set(library_backup_path, traced.shown.c_str(), std::move(traced.lines));
     }
     std::fclose(out);
     if (failed) return 1;
@@ -316,7 +300,7 @@ int library_convert_10_20(char* path, int kind) {
     }
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD 2.0", library_kind_names[kind]);
-    return library_step(path, header, [kind](FILE* out) {
+    return library_step(path, header, false, [kind](FILE* out) {
         description_copy(out);
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);  // the second line of the old form
@@ -334,7 +318,7 @@ int library_convert_10_20(char* path, int kind) {
 int library_convert_20_21(char* path, int kind) {
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD 2.1", library_kind_names[kind]);
-    return library_step(path, header, [](FILE* out) {
+    return library_step(path, header, true, [](FILE* out) {
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);  // the old header
         description_copy(out);
@@ -347,7 +331,7 @@ int library_convert_21_22(char* path, int kind) {
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD %s%c", library_kind_names[kind],
                 prj_versions[prj_version_index], program_revision);
-    return library_step(path, header, [](FILE* out) {
+    return library_step(path, header, true, [](FILE* out) {
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);
         description_copy(out);

@@ -332,7 +332,7 @@ int project_file_read(const char* path) {
     reader_close();
 
     if (errors_counted()) {
-        ERR_REPORT(SEV_ERROR, "Failed to read project file: \n", path);
+        ERR_REPORT(SEV_ERROR, "Failed to read project file: \n", reader_origin_of(path));
         return 1;
     }
     if (file_revision == '\0') zone_sensors_fix();
@@ -415,11 +415,17 @@ void project_backup_copy(const char* file) {
 
 int project_read(const char* path, const char** read_path) {
     const char* file = path;
+    // A converted copy's reports name the user's file and its lines.
+    reader_origin_clear();
     const int recognised = version_recognise(&file);
     convert_scratch_path = nullptr;
     if (read_path) *read_path = file;
-    if (recognised != 0) return 1;
+    if (recognised != 0) {
+        reader_origin_clear();
+        return 1;
+    }
     int result = project_file_read(file);
+    reader_origin_clear();
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();

@@ -34,10 +34,12 @@ struct Conv {
 
 std::string number_text(int n) { return std::to_string(n); }
 
-// ERROR message + record number (+ suffix) when value lies outside lo..hi.
+// ERROR message + record number (+ suffix), the value and its place when it lies outside
+// lo..hi; called right after the value is read.
 void ref_check(int value, int lo, int hi, const char* message, int record, const char* suffix = "") {
     if (value >= lo && value <= hi) return;
-    ERR_REPORT(SEV_ERROR, message, number_text(record).c_str(), suffix);
+    const std::string text = number_text(record) + suffix + ": " + number_text(value);
+    convert_refuse(message, text.c_str());
 }
 
 void end_test(Conv* c) { section_end(c->out, kRead); }
@@ -65,9 +67,15 @@ void run_control_convert(Conv* c, const std::string& description) {
     double N = read_float(0), wH = read_float(0);
     int u = read_short(0);
     double Ao = read_float(0), a = read_float(0);
-    char token[NAME];
-    token_read(token, 1, NAME);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, "PRJ read error; call Dravik");
+    if (!reader_refused()) {
+        // The block ends as a section does: its end mark begins the run-control block.
+        char token[NAME];
+        token_read(token, 1, NAME);
+        if (std::strcmp(token, "-999") != 0) {
+            if (token[0]) convert_refuse("Section end mark ", token, " is not -999");
+            reader_closing_report(__FILE__, __LINE__, "PRJ read error; call Dravik");
+        }
+    }
 
     struct Weather {
         double Ta, Pb, Ws, Wd;
@@ -113,51 +121,51 @@ void run_control_convert(Conv* c, const std::string& description) {
     int flags[32];
     for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 0 ? 1 : 0);
 
-    std::fprintf(out, "VorodiD 2.0 0\n%s\n", description.c_str());
-    std::fputs("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
-    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
+    out_printf(out, "VorodiD 2.0 0\n%s\n", description.c_str());
+    out_puts("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
+    out_printf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
                  wH, u, Ao, a);
-    std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
+    out_puts("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
     for (int k = 0; k < 2; k++)
-        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", w[k].Ta, w[k].Pb, w[k].Ws,
+        out_printf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", w[k].Ta, w[k].Pb, w[k].Ws,
                      w[k].Wd, 0.5, w[k].day, w[k].uTa, w[k].uPb, w[k].uWs, w[k].uWd,
                      k == 0 ? "! steady simulation" : "! wind pressure test");
-    std::fputs("null ! no weather file\nnull ! no contaminant file\n", out);
-    std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
-    std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, -lon, -tz, alt, ground[0], lu1, lu2);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, 1, afmaxi, afrcnvg, afacnvg, afrelax, uac);
-    std::fputs("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", out);
-    std::fprintf(out, "%9d %7d %7g %6d %7d %4d\n", afslae, aflmaxi, aflcnvg, 1, 1, Tadj);
-    std::fputs("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, cmaxi, crel, cabs,
+    out_puts("null ! no weather file\nnull ! no contaminant file\n", out);
+    out_puts("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
+    out_printf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, -lon, -tz, alt, ground[0], lu1, lu2);
+    out_puts("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
+    out_printf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, 1, afmaxi, afrcnvg, afacnvg, afrelax, uac);
+    out_puts("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", out);
+    out_printf(out, "%9d %7d %7g %6d %7d %4d\n", afslae, aflmaxi, aflcnvg, 1, 1, Tadj);
+    out_puts("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
+    out_printf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, cmaxi, crel, cabs,
                  crelax, ucc);
-    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (non-trace)\n", method, maxi, rel, abs,
+    out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (non-trace)\n", method, maxi, rel, abs,
                  relax, 1.0, ucc);
-    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (trace)\n", method, maxi, rel, abs,
+    out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (trace)\n", method, maxi, rel, abs,
                  relax, 1.0, ucc);
-    std::fputs("!sim_vt tsdens relax tsmaxi\n", out);
-    std::fprintf(out, "%6d %6d %6.2f %5d\n", 0, 0, 0.75, 20);
-    std::fputs("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
+    out_puts("!sim_vt tsdens relax tsmaxi\n", out);
+    out_printf(out, "%6d %6d %6.2f %5d\n", 0, 0, 0.75, 20);
+    out_puts("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
     const int days[3] = {dst, d0, d1};
     const int32_t times[3] = {tst, t0, t1};
     for (int k = 0; k < 3; k++) {
         char d[16];
         std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(days[k] >= 1 && days[k] <= 365 ? days[k] : 1));
-        std::fprintf(out, "%7s %s", d, time_text(times[k]));
+        out_printf(out, "%7s %s", d, time_text(times[k]));
     }
-    std::fprintf(out, "  %s", time_text(tstep));
-    std::fprintf(out, " %s", time_text(tlist));
-    std::fprintf(out, " %s\n", time_text(tscrn));
-    std::fputs("!restart  date  time\n", out);
-    std::fprintf(out, "%7d  %5s %s\n", 0, fmt_date_mmmdd(1), time_text(0));
-    std::fputs("!list pfsave zfsave zcsave\n", out);
-    std::fprintf(out, "%4d %6d %6d %6d\n", list, flags[0], flags[1], flags[2]);
-    std::fputs("!abwf abwd abnf cbwf cbwd cbnf xbwf xbwd\n", out);
-    for (int k = 3; k <= 10; k++) std::fprintf(out, "%4d ", flags[k]);
-    std::fputs("\n", out);
-    for (int k = 11; k <= 31; k++) std::fprintf(out, " %d", k == 31 ? 1 : flags[k]);
-    std::fputs("\n", out);
+    out_printf(out, "  %s", time_text(tstep));
+    out_printf(out, " %s", time_text(tlist));
+    out_printf(out, " %s\n", time_text(tscrn));
+    out_puts("!restart  date  time\n", out);
+    out_printf(out, "%7d  %5s %s\n", 0, fmt_date_mmmdd(1), time_text(0));
+    out_puts("!list pfsave zfsave zcsave\n", out);
+    out_printf(out, "%4d %6d %6d %6d\n", list, flags[0], flags[1], flags[2]);
+    out_puts("!abwf abwd abnf cbwf cbwd cbnf xbwf xbwd\n", out);
+    for (int k = 3; k <= 10; k++) out_printf(out, "%4d ", flags[k]);
+    out_puts("\n", out);
+    for (int k = 11; k <= 31; k++) out_printf(out, " %d", k == 31 ? 1 : flags[k]);
+    out_puts("\n", out);
     end_test(c);
 }
 
@@ -168,6 +176,7 @@ void species(Conv* c) {
         Ctm s;
         char name[NAME];
         token_read(name, 1, NAME);
+        record_line_check("species", i + 1);
         s.name = name;
         s.molwt = read_float(0);
         s.decay = read_float(0);
@@ -182,15 +191,15 @@ void species(Conv* c) {
         return std::strcmp(c->ctm[(size_t)a].name.c_str(), c->ctm[(size_t)b].name.c_str()) < 0;
     });
     if (n <= 0) {
-        std::fputs("0 ! contaminants:\n0 ! species:\n", out);
+        out_puts("0 ! contaminants:\n0 ! species:\n", out);
     } else {
-        std::fprintf(out, "%d ! contaminants:\n  ", n);
-        for (int k = 1; k <= n; k++) std::fprintf(out, " %d", k);
-        std::fprintf(out, "\n%d ! species:\n", n);
-        std::fputs("! # s t   molwt    decay       CCdef        Cp    u name\n", out);
+        out_printf(out, "%d ! contaminants:\n  ", n);
+        for (int k = 1; k <= n; k++) out_printf(out, " %d", k);
+        out_printf(out, "\n%d ! species:\n", n);
+        out_puts("! # s t   molwt    decay       CCdef        Cp    u name\n", out);
         for (int k = 0; k < n && records_go_on("species"); k++) {
             const Ctm& s = c->ctm[(size_t)c->order[(size_t)k]];
-            std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n\n", k + 1, 1, 0, s.molwt, s.decay,
+            out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n\n", k + 1, 1, 0, s.molwt, s.decay,
                          s.ccdef, 1000.0, s.unit, s.name.c_str());
         }
     }
@@ -200,19 +209,22 @@ void species(Conv* c) {
 void levels(Conv* c) {
     FILE* out = c->out;
     int n = c->levels = section_count();
-    std::fprintf(out, "%d ! levels plus icon data:\n", n);
-    std::fputs("! #  refHt   delHt  ni  u  name\n", out);
+    out_printf(out, "%d ! levels plus icon data:\n", n);
+    out_puts("! #  refHt   delHt  ni  u  name\n", out);
     for (int i = 1; i <= n && records_go_on("levels"); i++) {
         int number = read_short(1);
+        record_line_check("level", i);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
         int u1 = read_short(0), u2 = read_short(0), icons = read_short(0);
         std::string name = name_read();
-        std::fprintf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name.c_str());
-        std::fputs("!icn col row  #\n", out);
+        out_printf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name.c_str());
+        out_puts("!icn col row  #\n", out);
         for (int k = 0; k < icons && records_go_on("levels"); k++) {
-            int code = read_short(1), col = read_short(0), row = read_short(0), object = read_short(0);
-            std::fprintf(out, " %3d %3d %3d %3d\n", code, col, row, object);
+            int code = read_short(1);
+            record_line_check("icon of level", i);
+            int col = read_short(0), row = read_short(0), object = read_short(0);
+            out_printf(out, " %3d %3d %3d %3d\n", code, col, row, object);
         }
     }
     end_test(c);
@@ -221,21 +233,23 @@ void levels(Conv* c) {
 void day_schedules(Conv* c) {
     FILE* out = c->out;
     int n = c->days = section_count();
-    std::fprintf(out, "%d ! day-schedules:\n", n);
-    if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
+    out_printf(out, "%d ! day-schedules:\n", n);
+    if (n > 0) out_puts("! # npts shap utyp ucnv name\n", out);
     for (int i = 1; i <= n && records_go_on("day schedules"); i++) {
         int number = read_short(1);
+        record_line_check("day schedule", i);
         record_number_check(number, i, "Day-schedule number mis-match: ");
         int points = read_short(0), shape = read_short(0);
         int utyp = read_short(0);
         int ucnv = read_short(0);
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape,
+        out_printf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape,
                      day_unit_category_10(utyp, ucnv), ucnv, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t t = read_time(1);
+            record_line_check("point of day schedule", i);
             double v = read_float(0);
-            std::fprintf(out, " %s %g\n", time_text(t), v);
+            out_printf(out, " %s %g\n", time_text(t), v);
         }
     }
     end_test(c);
@@ -244,19 +258,20 @@ void day_schedules(Conv* c) {
 void week_schedules(Conv* c) {
     FILE* out = c->out;
     int n = c->weeks = section_count();
-    std::fprintf(out, "%d ! week-schedules:\n", n);
-    if (n > 0) std::fputs("! # utyp ucnv name\n", out);
+    out_printf(out, "%d ! week-schedules:\n", n);
+    if (n > 0) out_puts("! # utyp ucnv name\n", out);
     for (int i = 1; i <= n && records_go_on("week schedules"); i++) {
         int number = read_short(1);
+        record_line_check("week schedule", i);
         record_number_check(number, i, "Week-schedule number mis-match: ");
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %4d %4d %s\n%s\n", number, 1, 0, name.c_str(), text.c_str());
+        out_printf(out, "%3d %4d %4d %s\n%s\n", number, 1, 0, name.c_str(), text.c_str());
         for (int k = 0; k < 12; k++) {
             int d = read_short(k == 0 ? 1 : 0);
-            if (d < 1 || d > c->days) ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", number_text(d).c_str());
-            std::fprintf(out, " %d", d);
+            if (d < 1 || d > c->days) convert_refuse("Bad week-schedule: ", number_text(d).c_str());
+            out_printf(out, " %d", d);
         }
-        std::fputs("\n", out);
+        out_puts("\n", out);
     }
     end_test(c);
 }
@@ -264,16 +279,19 @@ void week_schedules(Conv* c) {
 void wind_profiles(Conv* c) {
     FILE* out = c->out;
     int n = c->profiles = section_count();
-    std::fprintf(out, "%d ! wind pressure profiles:\n", n);
+    out_printf(out, "%d ! wind pressure profiles:\n", n);
     for (int i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int number = read_short(1);
+        record_line_check("wind profile", i);
         record_number_check(number, i, "Wind number mis-match: ");
         int points = read_short(0), type = read_short(0);
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%d %d %d %s\n%s\n", number, points, type, name.c_str(), text.c_str());
+        out_printf(out, "%d %d %d %s\n%s\n", number, points, type, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
-            double az = read_float(1), cp = read_float(0);
-            std::fprintf(out, " %5.1f %6.3f\n", az, cp);
+            double az = read_float(1);
+            record_line_check("point of wind profile", i);
+            double cp = read_float(0);
+            out_printf(out, " %5.1f %6.3f\n", az, cp);
         }
     }
     end_test(c);
@@ -283,10 +301,11 @@ void kinetic_reactions(Conv* c) {
     FILE* out = c->out;
     int n = c->reactions = section_count();
     int m = (int)c->ctm.size();
-    std::fprintf(out, "%d ! kinetic reactions:\n", n);
+    out_printf(out, "%d ! kinetic reactions:\n", n);
     std::vector<double> krc((size_t)m * (size_t)m);
     for (int i = 1; i <= n && records_go_on("kinetic reactions"); i++) {
         int number = read_short(1);
+        record_line_check("kinetic reaction", i);
         record_number_check(number, i, "Reaction number mis-match: ");
         std::string name = name_read(), text = text_read();
         int nonzero = 0;
@@ -296,12 +315,12 @@ void kinetic_reactions(Conv* c) {
                 krc[(size_t)r * (size_t)m + (size_t)k] = v;
                 if (v != 0) nonzero++;
             }
-        std::fprintf(out, "%d %d %s\n%s\n", number, nonzero, name.c_str(), text.c_str());
+        out_printf(out, "%d %d %s\n%s\n", number, nonzero, name.c_str(), text.c_str());
         for (int r = 0; r < m; r++)
             for (int k = 0; k < m; k++) {
                 double v = krc[(size_t)r * (size_t)m + (size_t)k];
                 if (v != 0)
-                    std::fprintf(out, " %s %s %g\n", c->ctm[(size_t)r].name.c_str(),
+                    out_printf(out, " %s %s %g\n", c->ctm[(size_t)r].name.c_str(),
                                  c->ctm[(size_t)k].name.c_str(), v);
             }
     }
@@ -312,10 +331,11 @@ void filters(Conv* c) {
     FILE* out = c->out;
     int n = c->filters = section_count();
     int m = (int)c->ctm.size();
-    std::fprintf(out, "%d ! filters:\n", n);
+    out_printf(out, "%d ! filters:\n", n);
     std::vector<double> e((size_t)m);
     for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_short(1);
+        record_line_check("filter", i);
         record_number_check(number, i, "Filter number mis-match: ", "; call Dravik");
         std::string name = name_read(), text = text_read();
         int positive = 0;
@@ -323,9 +343,9 @@ void filters(Conv* c) {
             e[(size_t)k] = read_float(k == 0 ? 1 : 0);
             if (e[(size_t)k] > 0) positive++;
         }
-        std::fprintf(out, "%d %d %s\n%s\n", number, positive, name.c_str(), text.c_str());
+        out_printf(out, "%d %d %s\n%s\n", number, positive, name.c_str(), text.c_str());
         for (int k = 0; k < m; k++)
-            if (e[(size_t)k] > 0) std::fprintf(out, " %s %g\n", c->ctm[(size_t)k].name.c_str(), e[(size_t)k]);
+            if (e[(size_t)k] > 0) out_printf(out, " %s %g\n", c->ctm[(size_t)k].name.c_str(), e[(size_t)k]);
     }
     end_test(c);
 }
@@ -333,19 +353,19 @@ void filters(Conv* c) {
 void source_sink_elements(Conv* c) {
     FILE* out = c->out;
     int n = c->cses = section_count();
-    std::fprintf(out, "%d ! source/sink elements:\n", n);
+    out_printf(out, "%d ! source/sink elements:\n", n);
     for (int i = 1; i <= n && records_go_on("source/sink elements"); i++) {
         int number = read_short(1);
+        record_line_check("source/sink element", i);
         record_number_check(number, i, "S/S element number mis-match: ");
         int species = read_short(0);
+        // An index that names no species has no name to write.
+        const bool named = species >= 0 && species < (int)c->ctm.size();
+        if (!named) convert_refuse("Invalid species number, S/S element ", number_text(number).c_str());
         std::string kind = name_read(), name = name_read();
         std::string text = text_read(), model = text_read();
-        // An index that names no species has no name to write.
-        if (species < 0 || species >= (int)c->ctm.size()) {
-            ERR_REPORT(SEV_ERROR, "Invalid species number, S/S element ", number_text(number).c_str());
-            continue;
-        }
-        std::fprintf(out, "%d %s %s %s\n%s\n%s\n", number, c->ctm[(size_t)species].name.c_str(), kind.c_str(),
+        if (!named) continue;
+        out_printf(out, "%d %s %s %s\n%s\n%s\n", number, c->ctm[(size_t)species].name.c_str(), kind.c_str(),
                      name.c_str(), text.c_str(), model.c_str());
     }
     end_test(c);
@@ -355,31 +375,34 @@ void source_sink_elements(Conv* c) {
 int elements(Conv* c) {
     FILE* out = c->out;
     int n = section_count();
-    std::fprintf(out, "%d ! flow|duct elements:\n", n);
+    out_printf(out, "%d ! flow|duct elements:\n", n);
     std::vector<char> line(1 << 16);
     for (;;) {
         if (!reader_is_open() || !read_token(line.data(), 3, (int)line.size())) {
-            ERR_REPORT(SEV_ERROR, kRead);
+            data_end_refuse(kRead);
             break;
         }
         if (std::strncmp(line.data(), "-999", 4) == 0) break;
-        std::fprintf(out, "%s\n", line.data());
+        out_printf(out, "%s\n", line.data());
     }
-    std::fputs("-999\n", out);
+    out_puts("-999\n", out);
     return n;
 }
 
 void systems(Conv* c) {
     FILE* out = c->out;
     int n = c->systems = section_count();
-    std::fprintf(out, "%d ! simple AHS:\n", n);
-    if (n > 0) std::fputs("! # zr# zs# pr# ps# px# name\n", out);
+    out_printf(out, "%d ! simple AHS:\n", n);
+    if (n > 0) out_puts("! # zr# zs# pr# ps# px# name\n", out);
     for (int i = 1; i <= n && records_go_on("systems"); i++) {
         int v[6];
-        for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 6; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("system", i);
+        }
         record_number_check(v[0], i, "System number mis-match: ");
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %3d %3d %3d %3d %3d %s\n%s\n", v[0], v[1], v[2], v[3], v[4], v[5],
+        out_printf(out, "%3d %3d %3d %3d %3d %3d %s\n%s\n", v[0], v[1], v[2], v[3], v[4], v[5],
                      name.c_str(), text.c_str());
     }
     end_test(c);
@@ -389,20 +412,20 @@ void systems(Conv* c) {
 void concentrations(Conv* c, const std::vector<std::vector<double>>& values, const char* head) {
     FILE* out = c->out;
     int n = (int)values.size(), m = (int)c->ctm.size();
-    std::fprintf(out, "%d ! initial concentrations:\n", n * m);
+    out_printf(out, "%d ! initial concentrations:\n", n * m);
     if (n > 0 && m > 0) {
-        std::fputs(head, out);
+        out_puts(head, out);
         for (int k = 0; k < m; k++)
-            std::fprintf(out, " %10s", c->ctm[(size_t)c->order[(size_t)k]].name.substr(0, 10).c_str());
-        std::fputs("\n", out);
+            out_printf(out, " %10s", c->ctm[(size_t)c->order[(size_t)k]].name.substr(0, 10).c_str());
+        out_puts("\n", out);
         for (int i = 0; i < n; i++) {
-            std::fprintf(out, "%4d", i + 1);
+            out_printf(out, "%4d", i + 1);
             for (int k = 0; k < m; k++)
-                std::fprintf(out, " %10.3e", values[(size_t)i][(size_t)c->order[(size_t)k]]);
-            std::fputs("\n", out);
+                out_printf(out, " %10.3e", values[(size_t)i][(size_t)c->order[(size_t)k]]);
+            out_puts("\n", out);
         }
     }
-    std::fputs("-999\n", out);
+    out_puts("-999\n", out);
 }
 
 void zones(Conv* c) {
@@ -410,10 +433,11 @@ void zones(Conv* c) {
     int n = c->zones = section_count();
     int m = (int)c->ctm.size();
     std::vector<std::vector<double>> cc;
-    std::fprintf(out, "%d ! zones:\n", n);
-    if (n > 0) std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0       P0  name u..\n", out);
+    out_printf(out, "%d ! zones:\n", n);
+    if (n > 0) out_puts("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0       P0  name u..\n", out);
     for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
+        record_line_check("zone", i);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x0Bu;
         double relHt = read_float(0), T0 = read_float(0), P0 = read_float(0), vol = read_float(0);
@@ -423,7 +447,7 @@ void zones(Conv* c) {
         int level = read_short(0);
         ref_check(reaction, 0, c->reactions, "Invalid reaction number, zone ", number);
         ref_check(level, 0, c->levels, "Invalid level number, zone ", number);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %7g %s %d %d %d %d\n", number, flags, 0, 0,
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %7g %s %d %d %d %d\n", number, flags, 0, 0,
                      reaction, level, relHt, vol, T0, P0, name.c_str(), u[0], u[1], u[2], u[3]);
         std::vector<double> row((size_t)m);
         for (int k = 0; k < m; k++) row[(size_t)k] = read_float(k == 0 ? 1 : 0);
@@ -440,7 +464,10 @@ void paths(Conv* c) {
                          "Xmax Xmin icn dir u..\n");
     for (int i = 1; i <= n && records_go_on("paths"); i++) {
         int v[9];
-        for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 9; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("path", i);
+        }
         record_number_check(v[0], i, "Path number mis-match: ");
         double p[6];
         for (double& x : p) x = read_float(0);
@@ -455,10 +482,10 @@ void paths(Conv* c) {
         ref_check(v[7], 0, c->weeks, "Invalid week-schedule number, path ", v[0]);
         ref_check(v[8], 0, c->systems, "Invalid AHS number, path ", v[0]);
         ref_check(level, 1, c->levels, "Invalid level number, path ", v[0], "; call Dravik");
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0],
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0],
                      (unsigned)(uint16_t)v[1] & 0x1FFu, v[2], v[3], v[4], v[5], v[6], v[8], v[7], 0, level);
         bool wind = v[6] != 0;
-        std::fprintf(out, "%7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d\n", p[1], p[0], wind ? 0.0 : p[2],
+        out_printf(out, "%7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d\n", p[1], p[0], wind ? 0.0 : p[2],
                      wind ? p[2] : 0.0, wind ? p[3] : 0.0, wind ? 0.0 : p[3], p[4], p[5],
                      (unsigned)(uint16_t)icon, (unsigned)(uint16_t)dir, u1, u2, u3);
     }
@@ -470,10 +497,11 @@ void junctions(Conv* c) {
     int n = c->junctions = section_count();
     int m = (int)c->ctm.size();
     std::vector<std::vector<double>> cc;
-    std::fprintf(out, "%d ! duct junctions:\n", n);
-    if (n > 0) std::fputs("! J#  f t  z#  w# dct  k#  s#  c#  l#  relHt  T0 P0 wPset wPmod wazm u..\n", out);
+    out_printf(out, "%d ! duct junctions:\n", n);
+    if (n > 0) out_puts("! J#  f t  z#  w# dct  k#  s#  c#  l#  relHt  T0 P0 wPset wPmod wazm u..\n", out);
     for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
+        record_line_check("junction", i);
         record_number_check(number, i, "Junction number mis-match: ", "; call Dravik");
         unsigned f = (uint16_t)read_short(0), t = (uint16_t)read_short(0);
         double relHt = read_float(0), T = read_float(0), P = read_float(0), q1 = read_float(0),
@@ -483,9 +511,9 @@ void junctions(Conv* c) {
         ref_check(zone, -1, c->zones, "Invalid zone number, junction ", number);
         ref_check(wind, 0, c->profiles, "Invalid wind profile number, junction ", number);
         ref_check(level, 0, c->levels, "Invalid level number, junction ", number);
-        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %3d ", number, f, t, zone, wind, duct, 0, 0, 0,
+        out_printf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %3d ", number, f, t, zone, wind, duct, 0, 0, 0,
                      level);
-        std::fprintf(out, "%7.3f %g %g %g %g %g %d %d %d %d %d %d\n", relHt, T, P, wind ? 0.0 : q1,
+        out_printf(out, "%7.3f %g %g %g %g %g %d %d %d %d %d %d\n", relHt, T, P, wind ? 0.0 : q1,
                      wind ? q1 : 0.0, q2, u[0], u[1], u[2], u[3], u[4], u[5]);
         std::vector<double> row((size_t)m, 0.0);
         if (c->level > 2)
@@ -502,7 +530,10 @@ void ducts(Conv* c) {
         section_head(out, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n");
     for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int v[7];
-        for (int k = 0; k < 7; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 7; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("duct", i);
+        }
         record_number_check(v[0], i, "Duct number mis-match: ", "; call Dravik");
         unsigned dir = (uint8_t)read_short(0);
         double len = read_float(0), Ain = read_float(0), Aout = read_float(0), sllc = read_float(0);
@@ -512,7 +543,7 @@ void ducts(Conv* c) {
         ref_check(v[4], 0, c->dfes, "Invalid duct element number, duct ", v[0]);
         ref_check(v[5], 0, c->weeks, "Invalid week-schedule number, duct ", v[0]);
         ref_check(v[6], 0, c->filters, "Invalid filter number, duct ", v[0]);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3u %g %g %g %g %d %d\n", v[0],
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3u %g %g %g %g %d %d\n", v[0],
                      (unsigned)(uint16_t)v[1], v[2], v[3], v[4], v[6], v[5], 0, dir, len, Ain, Aout, sllc, u1,
                      u2);
     }
@@ -524,13 +555,16 @@ void sources(Conv* c) {
     int n = section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult  CC0\n");
     for (int i = 1; i <= n && records_go_on("source/sinks"); i++) {
         int v[4];
-        for (int k = 0; k < 4; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 4; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("source/sink", i);
+        }
         record_number_check(v[0], i, "S/S number mis-match");
         double mult = read_float(0), cc0 = read_float(0);
         ref_check(v[1], 1, c->zones, "Invalid zone number, source ", v[0]);
         ref_check(v[2], 1, c->cses, "Invalid element number, source ", v[0]);
         ref_check(v[3], 0, c->weeks, "Invalid week-schedule number, source ", v[0]);
-        std::fprintf(out, "%3d %3d %3d %3d %3d %g %g\n", v[0], v[1], v[2], v[3], 0, mult, cc0);
+        out_printf(out, "%3d %3d %3d %3d %3d %g %g\n", v[0], v[1], v[2], v[3], 0, mult, cc0);
     }
     end_test(c);
 }
@@ -538,18 +572,20 @@ void sources(Conv* c) {
 void occupancy_schedules(Conv* c) {
     FILE* out = c->out;
     int n = c->occupancy = section_count();
-    std::fprintf(out, "%d ! occupancy schedules:\n", n);
+    out_printf(out, "%d ! occupancy schedules:\n", n);
     for (int i = 1; i <= n && records_go_on("occupancy schedules"); i++) {
         int number = read_short(1);
+        record_line_check("occupancy schedule", i);
         record_number_check(number, i, "Occpancy-schedule number mis-match: ");
         int points = read_short(0);
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%d %d %s\n%s\n", number, points, name.c_str(), text.c_str());
+        out_printf(out, "%d %d %s\n%s\n", number, points, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("occupancy schedules"); k++) {
             int32_t t = read_time(1);
+            record_line_check("point of occupancy schedule", i);
             int zone = read_short(0);
             ref_check(zone, -1, c->zones, "Invalid zone number, Occ ", number, "; call Dravik");
-            std::fprintf(out, " %s %d\n", time_text(t), zone);
+            out_printf(out, " %s %d\n", time_text(t), zone);
         }
     }
     end_test(c);
@@ -559,15 +595,16 @@ void exposures(Conv* c) {
     FILE* out = c->out;
     int n = section_count();
     int m = (int)c->ctm.size();
-    std::fprintf(out, "%d ! exposures:\n", n);
+    out_printf(out, "%d ! exposures:\n", n);
     for (int i = 1; i <= n && records_go_on("exposures"); i++) {
         int number = read_short(1);
+        record_line_check("exposure", i);
         record_number_check(number, i, "pexp number mis-match: ", "; call Dravik");
         int x1 = read_short(0), week = read_short(0);
+        ref_check(week, 0, c->weeks, "Invalid week-schedule number, exposure ", number);
         double x2 = read_float(0), x3 = read_float(0), x4 = read_float(0);
         int x5 = read_short(0), x6 = read_short(0);
         std::string text = text_read();
-        ref_check(week, 0, c->weeks, "Invalid week-schedule number, exposure ", number);
         int occ[12];
         for (int k = 0; k < 12; k++) {
             occ[k] = read_short(k == 0 ? 1 : 0);
@@ -587,13 +624,13 @@ void exposures(Conv* c) {
             ref_check(g.schedule, 0, c->weeks, "Invalid week-schedule number, exposure ", number);
             if (g.rate > 0) positive++;
         }
-        std::fprintf(out, "%d %d %d %g %g %d %g %d %d\n%s\n", number, x1, positive, x2, x3, week, x4, x5, x6,
+        out_printf(out, "%d %d %d %g %g %d %g %d %d\n%s\n", number, x1, positive, x2, x3, week, x4, x5, x6,
                      text.c_str());
-        for (int k = 0; k < 12; k++) std::fprintf(out, " %d", occ[k]);
-        std::fputs(" ! occ. schd\n", out);
+        for (int k = 0; k < 12; k++) out_printf(out, " %d", occ[k]);
+        out_puts(" ! occ. schd\n", out);
         for (int k = 0; k < m; k++)
             if (gen[(size_t)k].rate > 0)
-                std::fprintf(out, " %s %d %g %d ! occ. gen\n", c->ctm[(size_t)k].name.c_str(),
+                out_printf(out, " %s %d %g %d ! occ. gen\n", c->ctm[(size_t)k].name.c_str(),
                              gen[(size_t)k].schedule, gen[(size_t)k].rate, gen[(size_t)k].unit);
     }
     end_test(c);
@@ -602,7 +639,7 @@ void exposures(Conv* c) {
 void annotations(Conv* c) {
     FILE* out = c->out;
     int n = section_count();
-    std::fprintf(out, "%d ! annotations:\n", n);
+    out_printf(out, "%d ! annotations:\n", n);
     for (int i = 1; i <= n && records_go_on("annotations"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Note number mis-match: ");
@@ -610,7 +647,7 @@ void annotations(Conv* c) {
         token_read(text, 2, TEXT);
         const char* p = text;
         while (*p == ' ' || *p == '\t') p++;
-        std::fprintf(out, "%d %s\n", number, p);
+        out_printf(out, "%d %s\n", number, p);
     }
     end_test(c);
 }
@@ -619,12 +656,14 @@ void annotations(Conv* c) {
 
 int project_convert_10_20(const char* path, const char* converted) {
     ConvertStep s{path, converted};
+    // The 1.0 form holds values no step reads (titles after the end marks, the weather line's end).
+    s.rest_refused = false;
     if (convert_open(&s, false) != 0) return 1;
     Conv c;
     c.out = s.out;
     std::string description = text_read();
     if (description.size() > 71) {
-        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", description.c_str());
+        convert_refuse("Buffer overflow: ", description.c_str());
         description.resize(71);
     }
     bool done = false;
@@ -651,7 +690,7 @@ int project_convert_10_20(const char* path, const char* converted) {
         if (convert_failed()) break;
         c.dfes = elements(&c);
         if (convert_failed()) break;
-        std::fputs("0 ! control nodes:\n-999\n", c.out);
+        out_puts("0 ! control nodes:\n-999\n", c.out);
         systems(&c);
         if (convert_failed()) break;
         zones(&c);

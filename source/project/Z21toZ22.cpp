@@ -23,29 +23,31 @@ struct FilterUse {
 };
 
 // Reads the sixth number of each record of a one-line-per-record section.
-void sixth_numbers(std::vector<int>* table, int* used, const char* section) {
+void sixth_numbers(std::vector<int>* table, int* used, const char* section, const char* record) {
     int n = section_count();
     table->assign((size_t)n, 0);
     for (int i = 0; i < n && records_go_on(section); i++) {
-        for (int k = 0; k < 5; k++) read_int(k == 0 ? 1 : 0);
+        for (int k = 0; k < 5; k++) {
+            read_int(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check(record, i + 1);
+        }
         (*table)[(size_t)i] = read_short(0);
         if ((*table)[(size_t)i] != 0) (*used)++;
     }
-    char token[64];
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, kReadLog);
+    section_end_check(kReadLog);
 }
 
 // The filters of the paths and ducts; 1 when the file cannot be opened or read (reported).
 int first_pass(FilterUse* use, const char* path) {
     if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+    reader_values_named = reader_line_bound = 1;
     for (int k = 0; k < 15; k++) section_skip();
-    sixth_numbers(&use->paths, &use->used, "paths");
+    sixth_numbers(&use->paths, &use->used, "paths", "path");
     section_skip();
     section_skip();
-    sixth_numbers(&use->ducts, &use->used, "ducts");
-    reader_close();
+    sixth_numbers(&use->ducts, &use->used, "ducts", "duct");
+    convert_input_close();
     // A table read wrong would send filters to the wrong paths: the step stops here.
     if (convert_failed()) {
         ERR_REPORT(SEV_ERROR, "Could not read project file");
@@ -62,41 +64,42 @@ void run_control_convert(FILE* out) {
     rc_location_convert(out);
 
     rc_airflow_convert(out, false);
-    int slae = read_short(0), aflmaxi = read_short(0);
+    int slae = read_short(1), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int rs = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
-    std::fputs("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
-    std::fprintf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
+    out_puts("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
+    out_printf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
 
     rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
-        int method = read_short(0), mx = read_short(0);
+        int method = read_short(1), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
-        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, rs, mx, rc, ac, rl,
+        out_printf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, rs, mx, rc, ac, rl,
                      gamma, u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
-    int sim_vt = read_short(0), tsdens = read_short(0);
+    int sim_vt = read_short(1), tsdens = read_short(0);
     double tsrelax = read_float(0);
     int tsmaxi = read_short(0);
-    std::fputs("!sim_sts rs sim_lag celldx sim_vjt udx\n", out);
-    std::fprintf(out, "%6d %4d %5d %8.3f %5d %4d\n", sim_vt, rs, 0, 0.1, 0, 0);
-    std::fputs("!tsdens relax tsmaxi\n", out);
-    std::fprintf(out, "%6d %6.2f %5d\n", tsdens, tsrelax, tsmaxi);
+    out_puts("!sim_sts rs sim_lag celldx sim_vjt udx\n", out);
+    out_printf(out, "%6d %4d %5d %8.3f %5d %4d\n", sim_vt, rs, 0, 0.1, 0, 0);
+    out_puts("!tsdens relax tsmaxi\n", out);
+    out_printf(out, "%6d %6.2f %5d\n", tsdens, tsrelax, tsmaxi);
 
     rc_dates_convert(out);
 
-    int list = read_short(0);
+    int list = read_short(1);
     int flags[32];
-    for (int& v : flags) v = (int8_t)read_short(0);
-    std::fputs("!list doDlg pfsave zfsave zcsave\n", out);
-    std::fprintf(out, "%4d %5d %6d %6d %6d\n", list, flags[31], flags[0], flags[1], flags[2]);
-    std::fputs("!vol ach -bw cbw exp -bw age -bw\n", out);
-    for (int k = 3; k <= 10; k++) std::fprintf(out, "%4d ", flags[k]);
-    std::fputs("\n!...\n", out);
-    for (int k = 11; k <= 31; k++) std::fprintf(out, " %d", k == 31 ? 0 : flags[k]);
-    std::fputs("\n", out);
+    // The list and the first flags, the next eight and the rest: three lines.
+    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 3 || k == 11 ? 1 : 0);
+    out_puts("!list doDlg pfsave zfsave zcsave\n", out);
+    out_printf(out, "%4d %5d %6d %6d %6d\n", list, flags[31], flags[0], flags[1], flags[2]);
+    out_puts("!vol ach -bw cbw exp -bw age -bw\n", out);
+    for (int k = 3; k <= 10; k++) out_printf(out, "%4d ", flags[k]);
+    out_puts("\n!...\n", out);
+    for (int k = 11; k <= 31; k++) out_printf(out, " %d", k == 31 ? 0 : flags[k]);
+    out_puts("\n", out);
     section_end(out, kRead);
 }
 
@@ -106,7 +109,9 @@ void species(FILE* out) {
         out, "species:",
         "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && records_go_on("species"); i++) {
-        int number = read_short(1), s = read_short(0), t = read_short(0);
+        int number = read_short(1);
+        record_line_check("species", i + 1);
+        int s = read_short(0), t = read_short(0);
         double r[6];
         for (double& x : r) x = read_float(0);
         int u[3];
@@ -114,7 +119,7 @@ void species(FILE* out) {
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
-        std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n%s\n",
+        out_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n%s\n",
                      number, s, t, r[0], r[1], r[2], r[3], 2.0e-5, r[4], r[5], u[0], u[1], u[2], name,
                      description);
     }
@@ -123,60 +128,65 @@ void species(FILE* out) {
 
 void filter_elements(FILE* out) {
     int n = section_count();
-    std::fprintf(out, "%d ! filter elements:\n", n);
+    out_printf(out, "%d ! filter elements:\n", n);
     for (int i = 0; i < n && records_go_on("filter elements"); i++) {
-        int number = read_short(1), count = read_short(0);
+        int number = read_short(1);
+        record_line_check("filter", i + 1);
+        int count = read_short(0);
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
-        std::fprintf(out, "%d %s 1 0.1 100 0 0 %s\n%s\n", number, "cef", name, description);
-        std::fprintf(out, "%3d\n", count);
+        out_printf(out, "%d %s 1 0.1 100 0 0 %s\n%s\n", number, "cef", name, description);
+        out_printf(out, "%3d\n", count);
         species_values_copy(out, count, " ");
     }
     section_end(out, kReadLog);
 }
 
 void filters(FILE* out, FilterUse* use) {
-    std::fprintf(out, "%d ! filters:\n", use->used);
+    out_printf(out, "%d ! filters:\n", use->used);
     int k = 0;
     for (std::vector<int>* table : {&use->paths, &use->ducts})
         for (int& f : *table) {
             if (f == 0) continue;
-            std::fprintf(out, "%3d %3d %g %d\n", ++k, f, 0.0, 0);
+            out_printf(out, "%3d %3d %g %d\n", ++k, f, 0.0, 0);
             f = k;
         }
-    std::fputs("-999\n", out);
+    out_puts("-999\n", out);
 }
 
 void elements_retitled(FILE* out, const char* title) {
     int n = section_count();
-    std::fprintf(out, "%d ! %s\n", n, title);
+    out_printf(out, "%d ! %s\n", n, title);
     section_copy(out);
 }
 
 void paths(FILE* out, const std::vector<int>& filter) {
     int n = section_count();
     if (n != (int)filter.size()) {
-        ERR_REPORT(SEV_ERROR, "Different numbers of paths");
+        convert_refuse("Different numbers of paths");
         return;
     }
-    std::fprintf(out, "%d ! flow paths:\n", n);
+    out_printf(out, "%d ! flow paths:\n", n);
     if (n > 0)
-        std::fputs(
+        out_puts(
             "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
             "Fahs Xmax Xmin icn dir u..\n",
             out);
     for (int i = 0; i < n && records_go_on("paths"); i++) {
         int v[11];
-        for (int k = 0; k < 11; k++) v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 11; k++) {
+            v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("path", i + 1);
+        }
         v[5] = filter[(size_t)i];
         double r[10];
         for (double& x : r) x = read_float(0);
         int s[6];
         for (int& x : s) x = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], (unsigned)v[1], v[2], v[3],
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], (unsigned)v[1], v[2], v[3],
                      v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", r[0], r[1], r[2],
+        out_printf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", r[0], r[1], r[2],
                      r[3], r[4], r[5], r[6], r[7], r[8], r[9], (unsigned)(uint8_t)s[0],
                      (unsigned)(uint8_t)s[1], s[2], s[3], s[4], s[5]);
     }
@@ -186,19 +196,22 @@ void paths(FILE* out, const std::vector<int>& filter) {
 void ducts(FILE* out, const std::vector<int>& filter) {
     int n = section_count();
     if (n != (int)filter.size()) {
-        ERR_REPORT(SEV_ERROR, "Different numbers of ducts");
+        convert_refuse("Different numbers of ducts");
         return;
     }
-    std::fprintf(out, "%d ! duct segments:\n", n);
-    if (n > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
+    out_printf(out, "%d ! duct segments:\n", n);
+    if (n > 0) out_puts("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
     for (int i = 0; i < n && records_go_on("ducts"); i++) {
         int v[9];
-        for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
+        for (int k = 0; k < 9; k++) {
+            v[k] = read_short(k == 0 ? 1 : 0);
+            if (k == 0) record_line_check("duct", i + 1);
+        }
         v[5] = filter[(size_t)i];
         double r[4];
         for (double& x : r) x = read_float(0);
         int u1 = read_short(0), u2 = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", v[0],
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", v[0],
                      (unsigned)(uint16_t)v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], r[0], r[1], r[2],
                      r[3], u1, u2);
     }
@@ -229,7 +242,7 @@ int project_convert_21_22(const char* path, const char* converted) {
         elements_retitled(out, "flow elements:");
         elements_retitled(out, "duct elements:");
         if (convert_failed()) break;
-        std::fputs("0 ! control super elements:\n-999\n", out);
+        out_puts("0 ! control super elements:\n-999\n", out);
         for (int k = 0; k < 4; k++) section_copy(out);
         if (convert_failed()) break;
         paths(out, use.paths);

@@ -25,67 +25,71 @@ void run_control_convert(FILE* out) {
 
     rc_airflow_convert(out, true);
 
-    int slae = read_short(0), rs = read_short(0), aflmaxi = read_short(0);
+    int slae = read_short(1), rs = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int aflinit = read_short(0), Tadj = read_short(0);
-    std::fputs("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
-    std::fprintf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
+    out_puts("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
+    out_printf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
 
     rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
-        int m = read_short(0), r = read_short(0), mx = read_short(0);
+        int m = read_short(1), r = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
-        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", m, r, mx, rc, ac, rl, gamma,
+        out_printf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", m, r, mx, rc, ac, rl, gamma,
                      u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
-    int sts = read_short(0), dz = read_short(0), dd = read_short(0);
+    int sts = read_short(1), dz = read_short(0), dd = read_short(0);
     double celldx = read_float(0);
     int vjt = read_short(0), udx = read_short(0);
-    std::fputs("!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n", out);
-    std::fprintf(out, "%6d %7d %7d %8.3f %5d %4d\n", sts, dz, dd, celldx, vjt, udx);
+    out_puts("!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n", out);
+    out_printf(out, "%6d %7d %7d %8.3f %5d %4d\n", sts, dz, dd, celldx, vjt, udx);
 
-    int tsdens = read_short(0);
+    int tsdens = read_short(1);
     double tsrelax = read_float(0);
     int tsmaxi = read_short(0);
     if (tsmaxi < 2) tsmaxi = 2;
-    std::fputs("!tsdens relax tsmaxi\n", out);
-    std::fprintf(out, "%6d %6.2f %5d\n", tsdens, tsrelax, tsmaxi);
+    out_puts("!tsdens relax tsmaxi\n", out);
+    out_printf(out, "%6d %6.2f %5d\n", tsdens, tsrelax, tsmaxi);
 
     rc_dates_convert(out);
 
-    int list = read_short(0), doDlg = read_short(0);
+    int list = read_short(1), doDlg = read_short(0);
     int flags[32];
-    for (int& v : flags) v = (int8_t)read_short(0);
-    std::fputs("!list doDlg pfsave zfsave zcsave\n", out);
-    std::fprintf(out, "%4d %5d %6d %6d %6d\n", list, doDlg, flags[0], flags[1], flags[2]);
-    std::fputs("!vol ach -bw cbw exp -bw age -bw\n", out);
-    for (int k = 3; k <= 10; k++) std::fprintf(out, "%3d ", flags[k]);
-    std::fputs("\n!...\n", out);
-    for (int k = 11; k <= 31; k++) std::fprintf(out, " %d", flags[k]);
-    std::fputs("\n!valZ valD valC\n", out);
-    std::fprintf(out, "%4d %4d %4d\n", 0, 0, 0);
+    // The list and the first flags, the next eight and the rest: three lines.
+    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 3 || k == 11 ? 1 : 0);
+    out_puts("!list doDlg pfsave zfsave zcsave\n", out);
+    out_printf(out, "%4d %5d %6d %6d %6d\n", list, doDlg, flags[0], flags[1], flags[2]);
+    out_puts("!vol ach -bw cbw exp -bw age -bw\n", out);
+    for (int k = 3; k <= 10; k++) out_printf(out, "%3d ", flags[k]);
+    out_puts("\n!...\n", out);
+    for (int k = 11; k <= 31; k++) out_printf(out, " %d", flags[k]);
+    out_puts("\n!valZ valD valC\n", out);
+    out_printf(out, "%4d %4d %4d\n", 0, 0, 0);
     section_end(out, kRead);
 }
 
 void levels(FILE* out) {
     int n = section_count();
-    std::fprintf(out, "%d ! levels plus icon data:\n", n);
-    std::fputs("! #  refHt   delHt  ni  u  name\n", out);
+    out_printf(out, "%d ! levels plus icon data:\n", n);
+    out_puts("! #  refHt   delHt  ni  u  name\n", out);
     for (int i = 1; i <= n && records_go_on("levels"); i++) {
-        int number = read_int(0);
+        int number = read_int(1);
+        record_line_check("level", i);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
         int icons = read_int(0), u1 = read_short(0), u2 = read_short(0);
         char name[64];
         token_read(name, 0, (int)sizeof name);
-        std::fprintf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name);
-        std::fputs("!icn col row  #\n", out);
+        out_printf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name);
+        out_puts("!icn col row  #\n", out);
         for (int k = 0; k < icons && records_go_on("levels"); k++) {
-            int code = read_short(1), col = read_short(0), row = read_short(0), object = read_int(0);
+            int code = read_short(1);
+            record_line_check("icon of level", i);
+            int col = read_short(0), row = read_short(0), object = read_int(0);
             if (code == 7) object = -1;
-            std::fprintf(out, " %3d %3d %3d %3d\n", code, col, row, object);
+            out_printf(out, " %3d %3d %3d %3d\n", code, col, row, object);
         }
     }
     section_end(out, kRead);
@@ -94,9 +98,10 @@ void levels(FILE* out) {
 void filter_elements(FILE* out) {
     static const char* const kinds[] = {"cef", "pf0", "gf0", "spf", ""};
     int n = section_count();
-    std::fprintf(out, "%d ! filter elements:\n", n);
+    out_printf(out, "%d ! filter elements:\n", n);
     for (int i = 1; i <= n && records_go_on("filter elements"); i++) {
-        int number = read_int(0);
+        int number = read_int(1);
+        record_line_check("filter element", i);
         record_number_check(number, i, "Filter element number mis-match: ");
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
@@ -104,34 +109,34 @@ void filter_elements(FILE* out) {
         int u1 = read_short(0), u2 = read_short(0);
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
-        std::fprintf(out, "%d %s %g %g %g %d %d %s\n%s\n", number, kind, a, b, c, u1, u2, name, description);
+        out_printf(out, "%d %s %g %g %g %d %d %s\n%s\n", number, kind, a, b, c, u1, u2, name, description);
         int k = keyword_index(kind, kinds);
         if (k == 0) {
             int count = read_short(1);
-            std::fprintf(out, "%3d\n", count);
+            out_printf(out, "%3d\n", count);
             species_values_copy(out, count, "  ");
         } else if (k == 1) {
             int count = read_short(1), unit = read_short(0);
-            std::fprintf(out, " %d %d\n", count, unit);
+            out_printf(out, " %d %d\n", count, unit);
             for (int j = 0; j < count && records_go_on("filter elements"); j++) {
                 double x = read_float(1), y = read_float(0);
-                std::fprintf(out, "  %g %g\n", x, y);
+                out_printf(out, "  %g %g\n", x, y);
             }
         } else if (k == 2) {
             int count = read_short(1);
-            std::fprintf(out, " %d\n", count);
+            out_printf(out, " %d\n", count);
             for (int j = 0; j < count && records_go_on("filter elements"); j++) {
                 char species[64];
                 token_read(species, 1, (int)sizeof species);
                 int points = read_short(0);
-                std::fprintf(out, "  %s %g %d\n", species, 0.0, points);
+                out_printf(out, "  %s %g %d\n", species, 0.0, points);
                 for (int p = 0; p < points && records_go_on("filter elements"); p++) {
                     double x = read_float(1), y = read_float(0);
-                    std::fprintf(out, "  %g %g\n", x, y);
+                    out_printf(out, "  %g %g\n", x, y);
                 }
             }
         } else {
-            ERR_REPORT(SEV_ERROR, "Invalid filter element type ", kind);
+            convert_refuse("Invalid filter element type ", kind);
         }
     }
     section_end(out, kRead);
@@ -139,15 +144,17 @@ void filter_elements(FILE* out) {
 
 void filters(FILE* out) {
     int n = section_count();
-    std::fprintf(out, "%d ! filters:\n", n);
+    out_printf(out, "%d ! filters:\n", n);
     for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
+        record_line_check("filter", i);
         record_number_check(number, i, "Filter number mis-match: ");
         int element = read_int(0);
-        std::fprintf(out, "%3d %3d %3d\n", number, element, 1);
-        double load = read_float(0);
+        out_printf(out, "%3d %3d %3d\n", number, element, 1);
+        // The value and the count stand on the filter's line (as 2.2 wrote them) or on the next.
+        double load = read_float(reader_line_ends() ? 1 : 0);
         int count = read_short(0);
-        std::fprintf(out, "   %g %d\n", load, count);
+        out_printf(out, "   %g %d\n", load, count);
         species_values_copy(out, count, "   ");
     }
     section_end(out, kRead);
@@ -159,6 +166,7 @@ void zones(FILE* out) {
     bool six = file_revision >= 'a' && file_revision <= 'z';
     for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
+        record_line_check("zone", i);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x1F;
         int s = read_short(0), c = read_short(0), k = read_short(0), l = read_short(0);
@@ -168,7 +176,7 @@ void zones(FILE* out) {
         int u[4];
         for (int& v : u) v = read_short(0);
         int axs = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d", number, flags, s, c,
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d", number, flags, s, c,
                      k, l, relHt, vol, T0, P0, name, -1, u[0], u[1], u[2], u[3]);
         if (axs >= 1 && axs <= 3) {
             char marker[16];
@@ -182,10 +190,10 @@ void zones(FILE* out) {
             }
             double f1 = read_float(0), f2 = read_float(0);
             int s1 = read_short(0), s2 = read_short(0);
-            std::fprintf(out, " %d 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d\n", axs, xyz[0],
+            out_printf(out, " %d 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d\n", axs, xyz[0],
                          xyz[1], xyz[2], xyz[3], xyz[4], xyz[5], f1, f2, s1, s2);
         } else {
-            std::fprintf(out, " %d\n", 0);
+            out_printf(out, " %d\n", 0);
         }
     }
     section_end(out, kRead);
@@ -197,6 +205,7 @@ void junctions(FILE* out) {
         "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
     for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
+        record_line_check("junction", i);
         record_number_check(number, i, "Junction number mis-match: ");
         unsigned flags = (uint16_t)read_short(0), type = (uint16_t)read_short(0);
         int v[6];
@@ -205,10 +214,10 @@ void junctions(FILE* out) {
                P0 = read_float(0);
         int icon = read_short(0), u[4];
         for (int& x : u) x = read_short(0);
-        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", number, flags, type, v[0], v[1], v[2], v[3],
+        out_printf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", number, flags, type, v[0], v[1], v[2], v[3],
                      v[4], v[5]);
-        std::fprintf(out, " %7.3f %7.3f %7.3f %g %g", X, Y, relHt, T0, P0);
-        std::fprintf(out, " %d %d %d %d %d %d", icon, -1, u[0], u[1], u[2], u[3]);
+        out_printf(out, " %7.3f %7.3f %7.3f %g %g", X, Y, relHt, T0, P0);
+        out_printf(out, " %d %d %d %d %d %d", icon, -1, u[0], u[1], u[2], u[3]);
         if ((int16_t)type > 0) {
             char marker[16];
             token_read(marker, 0, (int)sizeof marker);
@@ -219,10 +228,10 @@ void junctions(FILE* out) {
             for (double& x : r) x = read_float(0);
             int t[4];
             for (int& x : t) x = read_short(0);
-            std::fprintf(out, " T: %d %d %g %g %g %d %g %g %g", a, b, r1, r2, r3, c, r[0], r[1], r[2]);
-            std::fprintf(out, " %g %g %g %d %d %d %d", r[3], r[4], r[5], t[0], t[1], t[2], t[3]);
+            out_printf(out, " T: %d %d %g %g %g %d %g %g %g", a, b, r1, r2, r3, c, r[0], r[1], r[2]);
+            out_printf(out, " %g %g %g %d %d %d %d", r[3], r[4], r[5], t[0], t[1], t[2], t[3]);
         }
-        std::fputs("\n", out);
+        out_puts("\n", out);
     }
     section_end(out, kRead);
 }
@@ -232,13 +241,14 @@ void ducts(FILE* out) {
                          "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int number = read_short(1);
+        record_line_check("duct", i);
         record_number_check(number, i, "Duct number mis-match: ");
         unsigned flags = (uint16_t)read_short(0);
         int v[7];
         for (int& x : v) x = read_short(0);
         double len = read_float(0), Ain = read_float(0), Aout = read_float(0), sllc = read_float(0);
         int u1 = read_short(0), u2 = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", number, flags, v[0],
+        out_printf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", number, flags, v[0],
                      v[1], v[2], v[3], v[4], v[5], v[6], len, Ain, Aout, sllc, -1, u1, u2);
     }
     section_end(out, kRead);
@@ -258,7 +268,7 @@ int header(FILE* out, const char* path) {
     read_short(0);
     char description[256];
     line_read(description, (int)sizeof description);
-    std::fprintf(out, "VorodiD 2.4 0\n%s\n", description);
+    out_printf(out, "VorodiD 2.4 0\n%s\n", description);
     return 0;
 }
 
@@ -269,7 +279,7 @@ int project_convert_23_24(const char* path, const char* converted) {
     if (convert_open(&s, true) != 0) return 1;
     FILE* out = s.out;
     if (header(out, path) != 0) {
-        reader_close();
+        convert_input_close();
         std::fclose(out);
         return 1;
     }

@@ -1,6 +1,8 @@
 // The frame of the version conversion steps and the two section helpers.
 #include "project/Zconvert.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,12 +10,116 @@
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/Parse.h"
+#include "core/Printf.h"
 #include "core/Reader.h"
 #include "core/Units.h"
 #include "core/Utils.h"
 #include "project/ProjectName.h"
 #include "project/Sections.h"
 #include "project/SharedWriters.h"
+
+namespace {
+
+// The place of the input (a reader_tell) at each line end written since converted_lines_begin.
+std::vector<int64_t> line_marks;
+int64_t input_place = 0;
+
+void line_marked() {
+    if (reader_has_place()) input_place = reader_tell();
+    line_marks.push_back(input_place);
+}
+
+}  // namespace
+
+void out_puts(const char* text, FILE* out) {
+    std::fputs(text, out);
+    for (const char* p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n')) line_marked();
+}
+
+void out_putc(int c, FILE* out) {
+    std::fputc(c, out);
+    if (c == '\n') line_marked();
+}
+
+void out_printf(FILE* out, const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    const int n = text_vprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if ((size_t)n < sizeof small) {
+        out_puts(small, out);
+        return;
+    }
+    std::vector<char> text((size_t)n + 1);
+    va_start(args, format);
+    text_vprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    out_puts(text.data(), out);
+}
+
+void converted_lines_begin() {
+    line_marks.clear();
+    input_place = 0;
+}
+
+ConvertedLines converted_lines_trace(const char* input) {
+    // The input's text as the token reader counts it: no CRs, up to a NUL character.
+    std::string text;
+    if (FILE* f = std::fopen(input, "rb")) {
+        char chunk[1 << 14];
+        bool nul = false;
+        for (size_t n; !nul && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            for (size_t i = 0; i < n; i++) {
+                if (chunk[i] == '\0') {
+                    nul = true;
+                    break;
+                }
+                if (chunk[i] != '\r') text += chunk[i];
+            }
+        std::fclose(f);
+    }
+    std::vector<int64_t> ends;  // offsets of the line feeds
+    for (size_t i = 0; i < text.size(); i++)
+        if (text[i] == '\n') ends.push_back((int64_t)i);
+    const int64_t size = (int64_t)text.size();
+    auto line_of = [&](int64_t at) {
+        return 1 + (int64_t)(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+    };
+    ConvertedLines traced;
+    traced.shown = reader_origin_of(input);
+    traced.lines.reserve(line_marks.size());
+    // A line written comes from the line of the first value read for it; one written with no value
+    // read for it, from the line after the one before it, as far as the input has been read.
+    int64_t before = 0, line = 0;
+    for (int64_t place : line_marks) {
+        if (place > size) place = size;
+        int64_t from = -1;
+        if (place > before) {
+            for (int64_t i = before; i < place; i++) {
+                const char c = text[(size_t)i];
+                if (c == '!') {
+                    while (i < place && text[(size_t)i] != '\n') i++;
+                } else if (c != '\n' && !token_blank(c)) {
+                    from = line_of(i);
+                    break;
+                }
+            }
+        }
+        const int64_t read_to = line_of(place > 0 ? place - 1 : 0);
+        if (from < 0) from = place < before ? read_to : std::min(line + 1, read_to);
+        line = from < 1 ? 1 : from;
+        before = place;
+        traced.lines.push_back(reader_origin_line(input, line));
+    }
+    return traced;
+}
+
+void convert_input_close() {
+    reader_close();
+    reader_values_named = reader_line_bound = reader_rest_refused = 0;
+}
 
 const char* convert_scratch_path = nullptr;
 bool convert_room_quiet = false;
@@ -70,6 +176,9 @@ int convert_open(ConvertStep* s, bool input_first) {
         }
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+    reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = s->rest_refused ? 1 : 0;
+    converted_lines_begin();
     return 0;
 }
 
@@ -78,7 +187,7 @@ bool convert_failed() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, 
 bool records_go_on(const char* section) {
     if (convert_failed()) return false;
     if (!reader_at_end()) return true;
-    ERR_REPORT(SEV_ERROR, "PRJ read error: end of data in ", section);
+    data_end_refuse((std::string("PRJ read error: end of data in ") + section).c_str());
     return false;
 }
 
@@ -87,8 +196,8 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
         std::vector<char> rest(LINE_SIZE);
         read_token(rest.data(), 2, LINE_SIZE);
     }
-    reader_close();
-    std::fputs(end_line, s->out);
+    convert_input_close();
+    out_puts(end_line, s->out);
     const bool written = std::fflush(s->out) == 0 && !std::ferror(s->out);
     int failed = 0;
     if (!written && convert_room_quiet && !convert_failed()) {
@@ -98,48 +207,166 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
         if (convert_failed()) {
             ERR_REPORT(SEV_ERROR, "Could not read project file");
             failed = 1;
-        } else if (file_copy_stream(s->out, scratch_path(), s->converted, !convert_room_quiet) != 0) {
-            // The user's file is only read: the converted text goes to the working copy, copied
-            // from the file written through the stream that wrote it, whatever stands at its name.
-            failed = convert_room_quiet ? -1 : 1;
+        } else {
+            // Traced before the copy, which may replace the input.
+            ConvertedLines traced = converted_lines_trace(s->path);
+            if (file_copy_stream(s->out, scratch_path(), s->converted, !convert_room_quiet) != 0) {
+                // The user's file is only read: the converted text goes to the working copy,
+                // copied from the file written through the stream that wrote it, whatever
+                // stands at its name.
+                failed = convert_room_quiet ? -1 : 1;
+            } else {
+                reader_origin_set(s->converted, traced.shown.c_str(), std::move(traced.lines));
+            }
         }
     }
     close_output(s);
     return failed < 0 ? no_room() : failed;
 }
 
+namespace {
+
+// The titles that begin a section (not those of the parts inside one: species, sub-nodes).
+const char* const kSectionTitles[] = {"contaminants:",
+                                      "levels plus icon data:",
+                                      "day-schedules:",
+                                      "week-schedules:",
+                                      "wind pressure profiles:",
+                                      "kinetic reactions:",
+                                      "filters:",
+                                      "filter elements:",
+                                      "source/sink elements:",
+                                      "flow|duct elements:",
+                                      "flow elements:",
+                                      "duct elements:",
+                                      "control super elements:",
+                                      "control nodes:",
+                                      "simple AHS:",
+                                      "zones:",
+                                      "initial concentrations:",
+                                      "initial zone concentrations:",
+                                      "initial junction concentrations:",
+                                      "flow paths:",
+                                      "duct junctions:",
+                                      "duct segments:",
+                                      "source/sinks:",
+                                      "occupancy schedules:",
+                                      "exposures:",
+                                      "exposure limits:",
+                                      "annotations:"};
+
+// The words of a line: the first, and whether more than one stands before a comment.
+std::string first_word(const std::string& line, bool* more) {
+    size_t length;
+    const char* word = line_word(line.c_str(), false, &length);
+    std::string first(word, length);
+    size_t next;
+    const char* second = line_word(word + length, false, &next);
+    *more = next > 0 && *second != '!';
+    return first;
+}
+
+// A section's title line: a count and a comment of a section's title.
+bool section_title_line(const std::string& line) {
+    bool more;
+    const std::string count = first_word(line, &more);
+    int32_t n;
+    if (count.empty() || count[0] == '!' || parse_long(count.c_str(), &n) != 0 || more) return false;
+    size_t bang = line.find('!');
+    if (bang == std::string::npos) return false;
+    size_t from = line.find_first_not_of(" \t", bang + 1), to = line.find_last_not_of(" \t");
+    if (from == std::string::npos || to < from) return false;
+    const std::string title = line.substr(from, to - from + 1);
+    for (const char* t : kSectionTitles)
+        if (title == t) return true;
+    return false;
+}
+
+// ERROR "Section end mark <token> is not -999" naming the line that ends before place.
+void end_mark_refuse(int64_t place, const std::string& token) {
+    const int64_t line = reader_line_at(place);
+    std::string text = "Section end mark " + token + " is not -999";
+    if (line > 0) text += ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
+    ERR_REPORT(SEV_ERROR, text.c_str());
+}
+
+}  // namespace
+
 void section_copy(FILE* out) {
     bool line_start = true;
+    // The line being copied; the last one before it that held anything, where it ends, and
+    // whether it was the section's first (its count).
+    std::string line, before;
+    int64_t before_end = 0;
+    bool any = false, before_first = true;
+    // Copies c; false once the copy has run into the next section's title: its end mark was
+    // written otherwise, or left out.
+    auto put = [&](int c) {
+        out_putc(c, out);
+        if (c != '\n') {
+            line += (char)c;
+            return true;
+        }
+        bool more;
+        const std::string first = first_word(line, &more);
+        if (!first.empty() && first[0] != '!') {
+            if (any && section_title_line(line)) {
+                bool others;
+                const std::string mark = before_first ? "" : first_word(before, &others);
+                if (!mark.empty() && !others)
+                    end_mark_refuse(before_end, mark);
+                else
+                    end_mark_refuse(reader_tell(), first);
+                return false;
+            }
+            before = line;
+            before_end = reader_tell();
+            before_first = !any;
+            any = true;
+        }
+        line.clear();
+        return true;
+    };
     for (;;) {
         int c = reader_is_open() ? reader_getc() : -1;
         if (c < 0) break;
         if (line_start && c == '-') {
-            std::fputc(c, out);
+            out_putc(c, out);
+            line += (char)c;
             int nines = 0;
             int other = 0;
             while (nines < 3) {
                 other = reader_getc();
                 if (other != '9') break;
-                std::fputc(other, out);
+                out_putc(other, out);
+                line += (char)other;
                 nines++;
             }
             if (nines == 3) {
                 // What follows the end mark on its line is not part of the next section.
                 for (int rest = reader_getc(); rest >= 0 && rest != '\n'; rest = reader_getc()) {
                 }
-                std::fputc('\n', out);
+                out_putc('\n', out);
                 reader_at_line_start = 1;
                 return;
             }
             if (other < 0) break;
-            std::fputc(other, out);
+            if (!put(other)) break;
             line_start = other == '\n';
             continue;
         }
-        std::fputc(c, out);
+        if (!put(c)) break;
         line_start = c == '\n';
     }
-    ERR_REPORT(SEV_ERROR, "PRJ read error");
+    data_end_refuse("PRJ read error");
+}
+
+void data_end_refuse(const char* closing) {
+    // The token reader names where the data ends, once, when a token is wanted there.
+    char token[8];
+    if (reader_is_open()) read_token(token, 1, (int)sizeof token);
+    if (!reader_refused()) ERR_REPORT(SEV_ERROR, closing);
+    reader_closing_report(__FILE__, __LINE__, closing);
 }
 
 void section_skip() {
@@ -147,28 +374,41 @@ void section_skip() {
     while (reader_is_open() && read_token(line.data(), 3, LINE_SIZE)) {
         if (std::strncmp(line.data(), "-999", 4) == 0) return;
     }
-    ERR_REPORT(SEV_ERROR, "PRJ read error");
+    data_end_refuse("PRJ read error");
+}
+
+void convert_refuse(const char* a, const char* b, const char* c) {
+    const int64_t line = reader_token_line();
+    std::string place;
+    if (line > 0) place = ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
+    ERR_REPORT(SEV_ERROR, a, b, c, place.c_str());
+}
+
+bool section_end_check(const char* message) {
+    char token[64] = "";
+    token_read(token, 1, (int)sizeof token);
+    if (std::strcmp(token, "-999") == 0) return true;
+    // An end of the data is named by the token reader.
+    if (token[0]) convert_refuse("Section end mark ", token, " is not -999");
+    reader_closing_report(__FILE__, __LINE__, message);
+    if (!reader_refused()) ERR_REPORT(SEV_ERROR, message);
+    return false;
 }
 
 void section_end(FILE* out, const char* message) {
-    char token[64] = "";
-    token_read(token, 1, (int)sizeof token);
-    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, message);
-    std::fputs("-999\n", out);
+    section_end_check(message);
+    out_puts("-999\n", out);
 }
 
 int section_count() {
     char token[64] = "";
     token_read(token, 1, (int)sizeof token);
+    if (!token[0]) return 0;
     char* end = nullptr;
     long n = std::strtol(token, &end, 10);
-    if (!token[0] || *end) {
-        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
-        return 0;
-    }
     // Every record takes at least two characters of what is left.
-    if (n < 0 || n > 1000000 || !section_count_fits(n)) {
-        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
+    if (*end || n < 0 || n > 1000000 || !section_count_fits(n)) {
+        convert_refuse("Invalid number: ", token);
         return 0;
     }
     return (int)n;
@@ -186,8 +426,8 @@ void token_read(char* buffer, int mode, int size) {
 
 int section_head(FILE* out, const char* title, const char* heading) {
     int n = section_count();
-    std::fprintf(out, "%d ! %s\n", n, title);
-    if (n > 0) std::fputs(heading, out);
+    out_printf(out, "%d ! %s\n", n, title);
+    if (n > 0) out_puts(heading, out);
     return n;
 }
 
@@ -195,7 +435,7 @@ void title_convert(FILE* out, const char* version) {
     char line[256];
     line_read(line, (int)sizeof line);
     line_read(line, (int)sizeof line);
-    std::fprintf(out, "VorodiD %s 0\n%s\n", version, line);
+    out_printf(out, "VorodiD %s 0\n%s\n", version, line);
 }
 
 void species_values_copy(FILE* out, int count, const char* indent) {
@@ -203,7 +443,7 @@ void species_values_copy(FILE* out, int count, const char* indent) {
         char species[64];
         token_read(species, 1, (int)sizeof species);
         double value = read_float(0);
-        std::fprintf(out, "%s%s %g\n", indent, species, value);
+        out_printf(out, "%s%s %g\n", indent, species, value);
     }
 }
 
@@ -215,79 +455,86 @@ void record_number_check(int read, int expected, const char* message, const char
     if (read == expected) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d", expected);
-    ERR_REPORT(SEV_ERROR, message, text, suffix);
+    convert_refuse(message, text, suffix);
+}
+
+void record_line_check(const char* record, int number) {
+    if (!reader_line_ends() || reader_refused()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d", record, number);
+    convert_refuse("The line ends after the first value of ", text);
 }
 
 void rc_rows_convert(FILE* out) {
-    int rows = read_short(0), cols = read_short(0);
+    int rows = read_short(1), cols = read_short(0);
     unsigned ud = (uint16_t)read_short(0), uf = (uint16_t)read_short(0);
     double T = read_float(0);
     int uT = read_short(0);
     double N = read_float(0), wH = read_float(0);
     int u = read_short(0);
     double Ao = read_float(0), a = read_float(0);
-    std::fputs("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
-    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
+    out_puts("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
+    out_printf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
                  wH, u, Ao, a);
 }
 
 void rc_weather_convert(FILE* out) {
-    std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
+    out_puts("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
     for (int k = 0; k < 2; k++) {
-        double Ta = read_float(0), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
+        double Ta = read_float(1), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
                rh = read_float(0);
         int day = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0),
             u4 = read_short(0);
-        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", Ta, Pb, Ws, Wd, rh, day, u1,
+        out_printf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", Ta, Pb, Ws, Wd, rh, day, u1,
                      u2, u3, u4, k == 0 ? "! steady simulation" : "! wind pressure test");
     }
 }
 
 void rc_location_convert(FILE* out) {
-    double lat = read_float(0), lon = read_float(0), tz = read_float(0), alt = read_float(0),
+    double lat = read_float(1), lon = read_float(0), tz = read_float(0), alt = read_float(0),
            Tg = read_float(0);
     int u1 = read_short(0), u2 = read_short(0);
-    std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
-    std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);
+    out_puts("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
+    out_printf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);
 }
 
 void rc_airflow_convert(FILE* out, bool building_pressure) {
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
+    int sim_af = read_short(1), afcalc = read_short(0), afmaxi = read_short(0);
     double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
     int uac = read_short(0);
-    std::fputs(building_pressure ? "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
+    out_puts(building_pressure ? "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
                                  : "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n",
                out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
+    out_printf(out, "%6d %6d %6d %7g %7g %7.2f %3d", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
                  uac);
-    if (building_pressure) std::fprintf(out, " %5.2f %3d", 50.0, 0);
-    std::fputs("\n", out);
+    if (building_pressure) out_printf(out, " %5.2f %3d", 50.0, 0);
+    out_puts("\n", out);
 }
 
 void rc_cyclic_convert(FILE* out) {
-    int sim_mf = read_short(0), maxi = read_short(0);
+    int sim_mf = read_short(1), maxi = read_short(0);
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
-    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
+    out_puts("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
+    out_printf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
                  relax, ucc);
 }
 
 void contaminants_convert(FILE* out) {
     int n = section_count();
-    std::fprintf(out, "%d ! contaminants:\n", n);
+    out_printf(out, "%d ! contaminants:\n", n);
     if (n != 0) {
-        std::fputs("  ", out);
-        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
-        std::fputs("\n", out);
+        out_puts("  ", out);
+        for (int k = 0; k < n; k++) out_printf(out, " %d", read_short(k == 0 ? 1 : 0));
+        out_puts("\n", out);
     }
 }
 
 void rc_wpc_convert(FILE* out) {
-    double x = read_float(0), y = read_float(0), z = read_float(0), angle = read_float(0);
+    double x = read_float(1), y = read_float(0), z = read_float(0), angle = read_float(0);
     int u = read_short(0);
-    std::fputs("!  Xref    Yref    Zref   angle u\n", out);
-    std::fprintf(out, " %7.3f %7.3f %7.3f %6.2f %d\n", x, y, z, angle, u);
+    out_puts("!  Xref    Yref    Zref   angle u\n", out);
+    out_printf(out, " %7.3f %7.3f %7.3f %6.2f %d\n", x, y, z, angle, u);
     double epsP = read_float(1), epsS = read_float(0);
     int32_t shift = read_time(0);
     int32_t start = read_date_mmdd(0), end = read_date_mmdd(0);
@@ -296,39 +543,39 @@ void rc_wpc_convert(FILE* out) {
     std::snprintf(t, sizeof t, "%s", fmt_time_hms(shift));
     std::snprintf(d1, sizeof d1, "%s", fmt_date_md(start > 0 ? start : 1));
     std::snprintf(d2, sizeof d2, "%s", fmt_date_md(end > 0 ? end : 1));
-    std::fputs("! epsP epsS  tShift  dStart dEnd wp mf\n", out);
-    std::fprintf(out, "  %.2f %.2f %s %5s %5s %2d %2d\n", epsP, epsS, t, d1, d2, wp, mf);
+    out_puts("! epsP epsS  tShift  dStart dEnd wp mf\n", out);
+    out_printf(out, "  %.2f %.2f %s %5s %5s %2d %2d\n", epsP, epsS, t, d1, d2, wp, mf);
 }
 
 void rc_dates_convert(FILE* out) {
     int32_t days[3], times[3];
     for (int k = 0; k < 3; k++) {
-        days[k] = read_date(0);
+        days[k] = read_date(k == 0 ? 1 : 0);
         times[k] = read_time(0);
     }
     int32_t step = read_time(0), list = read_time(0), scrn = read_time(0);
-    std::fputs("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
+    out_puts("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
     for (int k = 0; k < 3; k++) {
         char d[16];
         std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(days[k] > 0 ? days[k] : 1));
-        std::fprintf(out, "%7s %s", d, fmt_time_hms(times[k]));
+        out_printf(out, "%7s %s", d, fmt_time_hms(times[k]));
     }
-    std::fprintf(out, "  %s", fmt_time_hms(step));
-    std::fprintf(out, " %s", fmt_time_hms(list));
-    std::fprintf(out, " %s\n", fmt_time_hms(scrn));
-    int restart = read_short(0);
+    out_printf(out, "  %s", fmt_time_hms(step));
+    out_printf(out, " %s", fmt_time_hms(list));
+    out_printf(out, " %s\n", fmt_time_hms(scrn));
+    int restart = read_short(1);
     int32_t day = read_date(0);
     int32_t time = read_time(0);
     char d[16];
     std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(day > 0 ? day : 1));
-    std::fputs("!restart  date  time\n", out);
-    std::fprintf(out, "%7d  %5s %s\n", restart, d, fmt_time_hms(time));
+    out_puts("!restart  date  time\n", out);
+    out_printf(out, "%7d  %5s %s\n", restart, d, fmt_time_hms(time));
 }
 
 void lines_copy(FILE* out, int n) {
     std::vector<char> line(LINE_SIZE);
     for (int k = 0; k < n; k++) {
         line_read(line.data(), LINE_SIZE);
-        std::fprintf(out, "%s\n", line.data());
+        out_printf(out, "%s\n", line.data());
     }
 }

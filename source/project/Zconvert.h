@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct ConvertStep {
@@ -10,7 +11,35 @@ struct ConvertStep {
     const char* converted = nullptr;  // the working copy the converted text goes to
     FILE* out = nullptr;
     std::vector<char> buffer;
+    // A value left on a line that the step has read all it needs from is refused (the 2.0 and
+    // later forms: every value of theirs is read).
+    bool rest_refused = true;
 };
+
+// What a step writes goes through these: each line written is noted with the place the input is
+// read at then, so that every line of the converted copy can be traced to the line of the file
+// it came from (converted_lines_keep).
+void out_printf(FILE* out, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+void out_puts(const char* text, FILE* out);
+void out_putc(int c, FILE* out);
+// Starts noting the lines written (convert_open does).
+void converted_lines_begin();
+// The lines written since converted_lines_begin, traced to the lines of input they came from
+// (and through input's own origin, when input is itself a converted copy, to the user's file),
+// given to the token reader as the origin of copy (reader_origin_set). Called before the text is
+// copied to copy, which may be input itself.
+struct ConvertedLines {
+    std::string shown;
+    std::vector<int64_t> lines;
+};
+ConvertedLines converted_lines_trace(const char* input);
+// The token reader's refusals name their place while a step reads (reader_values_named), and
+// the first refusal ends the step's reading; convert_open sets it, this puts it back.
+void convert_input_close();
 
 // The scratch file of the steps; project_temp_path when null.
 extern const char* convert_scratch_path;
@@ -45,6 +74,9 @@ void section_skip();
 // The end of a section: the first token of the next line must be -999, else ERROR with the
 // message; "-999" is written either way.
 void section_end(FILE* out, const char* message);
+// The end of a section read: the first token of the next line must be -999, else ERROR "Section
+// end mark <token> is not -999" with its place, then the closing ERROR message. false then.
+bool section_end_check(const char* message);
 // The count of a section: the first token of the next line.
 int section_count();
 // The count of a section, written as "<count> ! <title>" and followed by heading when there
@@ -65,8 +97,19 @@ void species_values_copy(FILE* out, int count, const char* indent);
 // with its unit index (so a temperature schedule stays one), else 1 (no dimension).
 int day_unit_category_10(int category, int unit);
 
-// Record-number test of the conversions: ERROR message + expected when they differ.
+// ERROR of the pieces followed by ", in line L of <file>" for the token read last (the user's
+// file and line, also inside a converted copy).
+void convert_refuse(const char* a, const char* b = "", const char* c = "");
+// The data has ended where a section goes on: the token reader's ERROR naming the line, then the
+// closing ERROR given.
+void data_end_refuse(const char* closing);
+// Record-number test of the conversions: ERROR message + expected (and the place) when they
+// differ.
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
+// Called after a record's first value: a line that holds nothing more (a count line written twice,
+// a line cut short) is ERROR "The line ends after the first value of <record> <number>" and the
+// place.
+void record_line_check(const char* record, int number);
 
 // Run-control lines that several steps read and write alike (the headings before them are
 // written too).

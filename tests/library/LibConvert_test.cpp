@@ -2,7 +2,9 @@
 // schedule, profile and element libraries, and contaminant libraries of 2.0 and 2.1.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "FifoPath.h"
 #include "SwapRace.h"
@@ -13,6 +15,8 @@
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/Disk.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "core/Units.h"
 #include "elements/FlowElement.h"
@@ -214,6 +218,118 @@ TEST_F(LibConvertTest, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheLibrary
             EXPECT_EQ(read_text_file(victim), other);
             EXPECT_EQ(read_text_file(user_file), original);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One fault in an older library, one refusal naming the user's file and the line of it where
+// the fault stands, whichever step or the reader after them meets it; then the closing lines.
+struct OldLibraryFault : LibConvertTest {
+    // The ERRORs of the read of text as the user's file, closing lines apart, and the last box.
+    std::vector<std::string> refusals(const std::string& name, const std::string& text, int kind, int* read,
+                                      std::string* last) {
+        user_file = dir.file(name);
+        write_text_file(user_file, text);
+        std::snprintf(path, sizeof path, "%s", user_file.c_str());
+        library_lists_free();
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        *read = library_file_read(path, description, kind);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        std::vector<std::string> said;
+        for (const ShownBox& box : message_box_history()) {
+            std::string message = box.text.substr(0, box.text.find("\n  (file "));
+            *last = box.caption + ": " + message.substr(message.find_first_not_of(' '));
+            if (message.find("PRJ read error") != std::string::npos ||
+                message.find("Could not read library file") != std::string::npos ||
+                message.find("Failed to read library file") != std::string::npos)
+                continue;
+            said.push_back(*last);
+        }
+        return said;
+    }
+};
+
+TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
+    struct Case {
+        const char* fixture;
+        int kind;
+        int line;          // the line damaged (from 1)
+        const char* how;   // "deleted", "twice", "mark" (-999 written -998) or "star" (before its first value)
+        int named;         // the line the refusal names
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // Without a header: converted to 2.0, then read.
+        {"old_office.lb1", 1, 4, "twice", 5, "The line ends after the first value of day schedule 1"},
+        {"old_office.lb1", 1, 9, "deleted", 9, "Bad integer: Night, value 1"},
+        {"old_office.lb1", 1, 14, "mark", 14, "Section end mark -998 is not -999"},
+        {"old_office.lb1", 1, 7, "star", 7, "The data ends early at \"*\""},
+        {"old_walls.lb2", 2, 3, "twice", 4, "The line ends after the first value of wind profile 1"},
+        // 2.0 contaminants: to 2.1, then to the current form, then read.
+        {"old_office.lb0", 0, 5, "twice", 6, "The line ends after the first value of species 1"},
+        {"old_office.lb0", 0, 12, "twice", 13, "Section end mark 1 is not -999"},
+        {"old_office.lb0", 0, 15, "deleted", 15, "-999 is not a valid time for time"},
+        {"old_office.lb0", 0, 22, "mark", 22, "Section end mark -998 is not -999"},
+        {"old_office.lb0", 0, 13, "star", 13, "The data ends early at \"*\""},
+        {"old_office.lb0", 0, 20, "deleted", 21, "The line ends before its last value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + " " + c.how);
+        std::vector<std::string> lines;
+        {
+            std::istringstream in(read_text_file(fixture_path(c.fixture)));
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+        }
+        std::string& at = lines[(size_t)c.line - 1];
+        const std::string how = c.how;
+        if (how == "deleted") lines.erase(lines.begin() + c.line - 1);
+        if (how == "twice") lines.insert(lines.begin() + c.line - 1, at);
+        if (how == "mark") at.replace(at.find("-999"), 4, "-998");
+        if (how == "star") at.insert(at.find_first_not_of(' '), "*");
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        int read = -1;
+        std::string last;
+        const std::vector<std::string> said = refusals(c.fixture, text, c.kind, &read, &last);
+        EXPECT_EQ(read, 0);
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(c.named) + " of " +
+                               user_file);
+        EXPECT_EQ(last.rfind("ERROR: Could not read library file", 0) == 0 ||
+                      last == "ERROR: Failed to read library file: " + user_file,
+                  true)
+            << last;
+    }
+}
+
+// A "*" word in an older library's descriptions is text: the file converts and reads.
+TEST_F(OldLibraryFault, AStarWordInADescriptionConverts) {
+    const struct {
+        const char* fixture;
+        int kind;
+        const char* description;
+    } stars[] = {{"old_office.lb1", 1, "Night only"}, {"old_office.lb1", 1, "Office schedules of old"},
+                 {"old_office.lb0", 0, "Carbon dioxide"}, {"old_office.lb0", 0, "Activated carbon"}};
+    for (const auto& star : stars) {
+        SCOPED_TRACE(std::string(star.fixture) + ": " + star.description);
+        const std::string text = read_text_file(fixture_path(star.fixture));
+        const size_t at = text.find(star.description);
+        ASSERT_NE(at, std::string::npos);
+        int read = -1;
+        std::string last;
+        const std::vector<std::string> said =
+            refusals(star.fixture, text.substr(0, at) + "* " + text.substr(at), star.kind, &read, &last);
+        EXPECT_EQ(read, 1) << last;
+        EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+        EXPECT_STREQ(path, library_backup_path);
     }
 }
 
