@@ -504,4 +504,112 @@ TEST_F(PathLimits, EveryStartFindsTheAnswerWithinTheLimits) {
     }
 }
 
+// Day-long runs in hourly steps whose limited links stand beyond their limits after a change at
+// noon: a room fed 0.01 kg/s whose way out is a door limited to +-0.05 kg/s turns from 293.15 K to
+// 313.15 K over outdoors of 283.15 K; the two zones whose every link is limited take a third of
+// their fan's flow from noon. Each hour's solution, made as the run makes it from the hour before,
+// balances as the independent solution does, and the runs end with exit code 0, with and without
+// linear initialization.
+TEST_F(PathLimits, ARunWithAChangeAtNoonStaysWithinItsLimits) {
+    struct Run {
+        const char* what;
+        Building b;
+        bool independent;  // the balance by bisection settles too slowly at a door's small flows
+    };
+    std::vector<Run> runs;
+    {
+        Building b;
+        b.transient = true;
+        b.Ta = 283.15;
+        const int f = b.fan(0.01), d = b.door(2, 1);
+        b.zone(293.15, 1, b.step_schedule(293.15, 313.15, 43200, 5));
+        b.path(-1, 1, f);
+        b.path(1, -1, d, 0, FLOW, 0.05, -0.05);
+        runs.push_back({"a room turning warmer", b, false});
+    }
+    {
+        Building b;
+        b.transient = true;
+        const int f = b.fan(0.1), o = b.orifice(0.01);
+        b.zone(293.15);
+        b.zone(293.15);
+        b.path(-1, 1, f, 1.5, 0, 0, 0, 0, b.step_schedule(1, 0.3, 43200, 1));
+        b.path(1, -1, o);
+        b.path(1, 2, o, 1.5, FLOW, 0.03, 0);
+        b.path(2, -1, o, 1.5, FLOW, 0.02, 0);
+        runs.push_back({"a fan slowed", b, true});
+    }
+    for (const auto& r : runs) {
+        for (int linear_init = 0; linear_init <= 1; linear_init++) {
+            SCOPED_TRACE(std::string(r.what) + (linear_init ? ", linear initialization" : ", no linear initialization"));
+            ASSERT_TRUE(load(r.b, linear_init));
+            for (int32_t t = 0; t <= 86400; t += 3600) {
+                network_conditions(&net, 1, t, t == 0 ? 0 : 3600);
+                expect_answer("at " + std::to_string(t) + " s", r.independent);
+            }
+            Building b = r.b;
+            b.aflinit = linear_init;
+            std::string log;
+            EXPECT_EQ(run(b, &log), 0) << log;
+        }
+    }
+}
+
+// Limits that leave no answer: a fan of 0.02 kg/s whose room's only way out is a door limited to
+// +-0.01 kg/s, a fan of 0.1 kg/s whose room's way out is an orifice held within 20 Pa (0.059
+// kg/s at most), a zone that must take in 0.03 kg/s at least and may give 0.02 at most, and the
+// door's fan raised to 0.03 kg/s at noon of a day-long run: no solution converges, and the runs
+// end with exit code 2 and the line that says so.
+TEST_F(PathLimits, LimitsThatLeaveNoAnswerRefuseTheRun) {
+    std::vector<std::pair<const char*, Building>> cases;
+    {
+        Building b;
+        const int f = b.fan(0.02), d = b.door(2, 1);
+        b.zone(293.15);
+        b.path(-1, 1, f);
+        b.path(1, -1, d, 0, FLOW, 0.01, -0.01);
+        cases.push_back({"a door below its fan", b});
+    }
+    {
+        Building b;
+        const int f = b.fan(0.1), o = b.orifice(0.01);
+        b.zone(293.15);
+        b.path(-1, 1, f);
+        b.path(1, -1, o, 1.5, PRESSURE, 20, -20);
+        cases.push_back({"an orifice held within 20 Pa", b});
+    }
+    {
+        Building b;
+        const int f = b.fan(0.1), o = b.orifice(0.01);
+        b.zone(293.15);
+        b.zone(293.15);
+        b.path(-1, 1, f);
+        b.path(1, -1, o);
+        b.path(1, 2, o, 1.5, FLOW, 0.05, 0.03);
+        b.path(2, -1, o, 1.5, FLOW, 0.02, 0);
+        cases.push_back({"a zone that must take in more than it may give", b});
+    }
+    for (const auto& c : cases)
+        for (int linear_init = 0; linear_init <= 1; linear_init++) {
+            SCOPED_TRACE(std::string(c.first) + (linear_init ? ", linear initialization" : ", no linear initialization"));
+            ASSERT_TRUE(load(c.second, linear_init));
+            network_airflow(&net);
+            EXPECT_FALSE(net.converged);
+            Building b = c.second;
+            b.aflinit = linear_init;
+            std::string log;
+            EXPECT_EQ(run(b, &log), 2) << log;
+            EXPECT_NE(log.find("error: airflow not converged on day 1 at 43200 s"), std::string::npos) << log;
+        }
+    Building b;
+    b.transient = true;
+    const int f = b.fan(0.03), d = b.door(2, 1);
+    b.zone(293.15);
+    b.path(-1, 1, f, 1.5, 0, 0, 0, 0, b.step_schedule(1.0 / 3, 1, 43200, 1));
+    b.path(1, -1, d, 0, FLOW, 0.02, -0.02);
+    std::string log;
+    EXPECT_EQ(run(b, &log), 2) << log;
+    EXPECT_NE(log.find("error: airflow not converged on day 1 at 46800 s"), std::string::npos) << log;
+}
+
 }  // namespace
