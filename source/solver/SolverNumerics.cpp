@@ -33,6 +33,9 @@ namespace {
 
 const double DP_LINEAR = 1e-4;   // Pa: below it a law without laminar part is linear
 const double MIN_SLOPE = AIRFLOW_MIN_SLOPE;
+// The shares by which path limits yield in the solutions that start again from the one without
+// limits, down to 0, the limits themselves.
+const double GIVES[] = {0.1, 1e-2, 1e-3, 1e-4, 1e-6, 0.0};
 const double LEAK_EXPONENT = 0.65;
 
 double level_height(const Level* level) { return level ? level->refHt : 0.0; }
@@ -1220,15 +1223,24 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
 
 // The flow of a limited link k at the pressure difference dP0, scaled, within its limits x, and its
 // slope in `slope`: 0 where it is held. Out of line: the loop over the links stays as it is for
-// the others.
+// the others. With a `give` above 0 the limits yield: beyond a limit the link takes that share of
+// the rest of its pressure difference (pressure limits) or of its flow (flow limits), so that its
+// slope there is that share of its own law's.
 [[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
                                                   const LinkLimits& x, double dP0, const NodeAir* airs,
-                                                  double* back, double* slope) {
-    const double dP = link_limited_dp(x, dP0);
+                                                  double* back, double* slope, double give) {
+    double dP = link_limited_dp(x, dP0);
+    if (give > 0 && dP != dP0) dP += give * (dP0 - dP);
     double d = 0;
     const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d) * w.scale;
     // Held at a pressure limit its flow is that of the limit, whatever the pressures.
-    *slope = dP != dP0 ? 0.0 : d * w.scale;
+    *slope = dP != dP0 ? give * d * w.scale : d * w.scale;
+    if (give > 0 && x.kind == LIMIT_FLOW && (f < x.lo || f > x.hi)) {
+        const double held = std::min(std::max(f, x.lo), x.hi), g = held + give * (f - held);
+        *back = f != 0 ? *back * (g / f) : 0.0;
+        *slope *= give;
+        return g;
+    }
     return link_limited_flow(x, f, slope, back);
 }
 
@@ -1323,6 +1335,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // a model that has them.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
+    // How far the limits yield (limited_link_flow): 0 held.
+    double give = 0;
     auto residual_of = [&](std::vector<double>& r, auto with_limits) {
         // The arrays through local pointers, which the laws called in the loop cannot change.
         const LinkLaw* const laws = law.data();
@@ -1340,7 +1354,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             const double dP = p[w.from] - p[w.to] + w.bias;
             double f, s;
             if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
-                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s);
+                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give);
             } else {
                 const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
                 double d = 0;
@@ -1555,8 +1569,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         worst = residual(r);
         solve(linear_init, false);
         limits_set(true);
-        worst = residual(r);
-        solve(false, false);
+        // The limits close in on the links in steps, each solution starting the next: the answer
+        // moves little from one to the next, and each zone keeps a slope on every link until the
+        // last, whose start holds only the links the answer holds.
+        for (double g : GIVES) {
+            give = g;
+            worst = residual(r);
+            solve(false, false);
+        }
         if (!balanced() && !(worst < first_worst)) {
             for (int j = 0; j < n; j++) P[node_of[j]] = first[j];
             worst = residual(r);
