@@ -1,10 +1,10 @@
 // Counts, 16-bit fields, references, record numbers out of sequence, a token too long for its
 // field, an icon outside the grid and the values an element's derived coefficients come from,
-// written beyond what the program takes into the every-section project, are refused by the editor's open and the solver's run naming
-// the field, the value as written, the line and the file; the refusal is the only message of its
-// record. A file cut where its data goes on, right after a count line too, says it ends early. A
-// byte-order mark before the header is passed over: the project opens as without it, and its
-// save writes none and reopens.
+// written beyond what the program takes into the every-section project, are refused by the
+// editor's open and the solver's run naming the field, the value as written, the line and the
+// file; the refusal is the only message of its record. A file cut where its data goes on, right
+// after a count line too, says it ends early. A byte-order mark before the header is passed over:
+// the project opens as without it, and its save writes none and reopens.
 #include <gtest/gtest.h>
 
 #include <string>
