@@ -27,10 +27,10 @@ constexpr int LINE_SIZE = 256;
 
 bool errors_counted() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
 
-void number_mismatch(const char* message, int32_t i, const char* tail = "") {
+void number_refuse(const char* message, int32_t n) {
     char text[16];
-    text_printf(text, sizeof text, "%d", (int)i);
-    convert_refuse(message, text, tail);
+    text_printf(text, sizeof text, "%d", (int)n);
+    convert_refuse(message, text, "");
 }
 
 // A description line of the old file (lines beginning with "!" passed over), written whole.
@@ -46,7 +46,7 @@ void description_copy(FILE* out) {
 int32_t count_read() {
     int32_t n = read_int(1);
     if (n < 0 || !section_count_fits(n)) {
-        number_mismatch("Invalid number: ", n);
+        number_refuse("Invalid number: ", n);
         return 0;
     }
     return n;
@@ -61,7 +61,7 @@ int32_t day_schedules_10(FILE* out) {
     for (int32_t i = 1; i <= n && records_go_on("day schedules"); i++) {
         int32_t number = read_int(1);
         record_line_check("day schedule", i);
-        if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
+        record_number_check(number, i, "Day-schedule number mis-match: ");
         int points = read_int(0);
         int shape = read_int(0);
         int category = read_int(0);
@@ -89,7 +89,7 @@ void week_schedules_10(FILE* out, int32_t days) {
     for (int32_t i = 1; i <= n && records_go_on("week schedules"); i++) {
         int32_t number = read_int(1);
         record_line_check("week schedule", i);
-        if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
+        record_number_check(number, i, "Week-schedule number mis-match: ");
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
         out_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
@@ -114,7 +114,7 @@ void wind_profiles_10(FILE* out) {
     for (int32_t i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int32_t number = read_int(1);
         record_line_check("wind profile", i);
-        if (number != i) number_mismatch("Wind number mis-match: ", i);
+        record_number_check(number, i, "Wind number mis-match: ");
         int points = read_int(0);
         int type = read_int(0);
         char name[16] = "";

@@ -280,11 +280,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         auto* x = section_record_take<ExposureLimit>(pool, "xlm");
         numbers[i] = x;
         x->number = read_int(1, "number");
-        if (x->number != i) {
-            char text[16];
-            text_printf(text, sizeof text, "%d", (int)i);
-            ERR_REPORT(SEV_ERROR, "Xlimit number mis-match: ", text);
-        }
+        if (x->number != i) section_value_refuse("Xlimit number mis-match: ", i, x->number);
         char name[ELMT_NAME_SIZE];
         section_name_read(name);
         x->species = elmt_find(*species, name);

@@ -70,9 +70,9 @@ void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char
 }
 
 // Reads part 2 of the zone or junction section: the count must be n x ctm_count (else ERROR
-// count_message + count); when it is above 0, each of the n rows gives record i (a different
-// number is ERROR mismatch + i, and the rows stop after it) a CC0 array of ctm_count values
-// from cblock. Ends with the end line.
+// count_message + count + " in line <L> of <file>"); when it is above 0, each of the n rows
+// gives record i (a different number is refused as section_record_number_read does, and the
+// rows stop after it) a CC0 array of ctm_count values from cblock. Ends with the end line.
 // A record's name in a refusal: a zone's own, a junction's none (its number).
 inline const char* section_record_name(const Zone* z) { return z->name; }
 inline const char* section_record_name(const void*) { return nullptr; }
@@ -81,7 +81,7 @@ template <class T>
 void section_concentrations_read(T** list, int32_t n, const char* count_message, const char* mismatch,
                                  const char* word) {
     int32_t m = read_long(1);
-    if ((int64_t)m != (int64_t)n * ctm_count) section_invalid_report(count_message, m);
+    if ((int64_t)m != (int64_t)n * ctm_count) section_count_refuse(count_message, m);
     // The rows are those of the records and contaminants read, whatever the count says.
     const int32_t mark = section_error_mark();
     for (int32_t i = 1; m > 0 && i <= n; i++) {

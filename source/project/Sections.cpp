@@ -149,7 +149,7 @@ int32_t section_count_read(const char* invalid_message) {
 
 int32_t section_record_number_read(int32_t i, const char* mismatch_message) {
     int32_t number = read_int(1, "number");
-    if (number != i) section_invalid_report(mismatch_message, i);
+    if (number != i) section_value_refuse(mismatch_message, i, number);
     return number;
 }
 

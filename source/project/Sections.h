@@ -48,7 +48,9 @@ void section_count_refuse(const char* message, int32_t count);
 int32_t section_count_read(const char* invalid_message);
 
 // Reads a record's number (read_int, mode 1) and compares it with i; a difference is ERROR
-// `mismatch_message` + i and the read goes on. Returns the number read.
+// `mismatch_message` + i + ": " + the number read + " in line <L> of <file>" (section_value_refuse:
+// "Zone number mis-match: 3: 4 in line 90 of house.prj") and the read goes on. Returns the
+// number read.
 int32_t section_record_number_read(int32_t i, const char* mismatch_message);
 
 // True when the error count is not zero: a section reader stops reading records.
@@ -66,7 +68,8 @@ bool section_errors_since(int32_t mark);
 // once per file) and 1.
 int section_end_read(const char* closing = "PRJ read error; see LOG file");
 
-// Reports ERROR message + number (for example "Invalid level number, path " and the path).
+// Reports ERROR message + number (for example "Invalid level number, path " and the path), naming
+// no place: the writers' checks of the model use it.
 void section_invalid_report(const char* message, int32_t number);
 // WARNING message + name: a value read that its dialog would not take, kept as read.
 void section_range_warn(const char* message, const char* name);
@@ -202,7 +205,7 @@ void section_numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* 
 // Zeroed record from the pool (created with 32000-byte blocks when there is none).
 void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag);
 // A record i of a section: zeroed from the pool, stored in slot i of list, its number read
-// (a number other than i is ERROR mismatch + i).
+// (a number other than i is refused as section_record_number_read does).
 template <class T>
 T* section_record_new(PoolBlock** pool, T** list, int32_t i, const char* tag, const char* mismatch) {
     auto* rec = static_cast<T*>(section_record_alloc(pool, sizeof(T), tag));

@@ -454,7 +454,7 @@ int day_unit_category_10(int category, int unit) {
 void record_number_check(int read, int expected, const char* message, const char* suffix) {
     if (read == expected) return;
     char text[32];
-    std::snprintf(text, sizeof text, "%d", expected);
+    std::snprintf(text, sizeof text, "%d: %d", expected, read);
     convert_refuse(message, text, suffix);
 }
 

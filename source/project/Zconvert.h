@@ -103,8 +103,8 @@ void convert_refuse(const char* a, const char* b = "", const char* c = "");
 // The data has ended where a section goes on: the token reader's ERROR naming the line, then the
 // closing ERROR given.
 void data_end_refuse(const char* closing);
-// Record-number test of the conversions: ERROR message + expected (and the place) when they
-// differ.
+// Record-number test of the conversions: ERROR message + expected + ": " + read + suffix (and
+// the place) when they differ ("Zone number mis-match: 3: 4, in line 60 of old.prj").
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
 // Called after a record's first value: a line that holds nothing more (a count line written twice,
 // a line cut short) is ERROR "The line ends after the first value of <record> <number>" and the

@@ -262,9 +262,11 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         const char* fixture;
         int kind;
         int line;          // the line damaged (from 1)
-        const char* how;   // "deleted", "twice", "mark" (-999 written -998) or "star" (before its first value)
+        const char* how;   // "deleted", "twice", "mark" (-999 written -998), "star" (before its first
+                           // value) or "number" (its first value, a record's number, one higher)
         int named;         // the line the refusal names
         const char* refusal;
+        const char* place = ", in line ";  // the current form's reader: " in line " after a value
     };
     const Case cases[] = {
         // Without a header: converted to 2.0, then read.
@@ -272,6 +274,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"old_office.lb1", 1, 9, "deleted", 9, "Bad integer: Night, value 1"},
         {"old_office.lb1", 1, 14, "mark", 14, "Section end mark -998 is not -999"},
         {"old_office.lb1", 1, 7, "star", 7, "The data ends early at \"*\""},
+        {"old_office.lb1", 1, 9, "number", 9, "Day-schedule number mis-match: 2: 3"},
         {"old_walls.lb2", 2, 3, "twice", 4, "The line ends after the first value of wind profile 1"},
         // 2.0 contaminants: to 2.1, then to the current form, then read.
         {"old_office.lb0", 0, 5, "twice", 6, "The line ends after the first value of species 1"},
@@ -280,6 +283,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"old_office.lb0", 0, 22, "mark", 22, "Section end mark -998 is not -999"},
         {"old_office.lb0", 0, 13, "star", 13, "The data ends early at \"*\""},
         {"old_office.lb0", 0, 20, "deleted", 21, "The line ends before its last value"},
+        {"old_office.lb0", 0, 13, "number", 13, "Xlimit number mis-match: 1: 2", " in line "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + " " + c.how);
@@ -294,6 +298,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         if (how == "twice") lines.insert(lines.begin() + c.line - 1, at);
         if (how == "mark") at.replace(at.find("-999"), 4, "-998");
         if (how == "star") at.insert(at.find_first_not_of(' '), "*");
+        if (how == "number") at = std::to_string(std::stoi(at) + 1) + at.substr(at.find(' '));
         std::string text;
         for (const std::string& l : lines) text += l + "\n";
         int read = -1;
@@ -301,7 +306,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         const std::vector<std::string> said = refusals(c.fixture, text, c.kind, &read, &last);
         EXPECT_EQ(read, 0);
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(c.named) + " of " +
+        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + c.place + std::to_string(c.named) + " of " +
                                user_file);
         EXPECT_EQ(last.rfind("ERROR: Could not read library file", 0) == 0 ||
                       last == "ERROR: Failed to read library file: " + user_file,

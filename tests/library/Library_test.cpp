@@ -176,7 +176,7 @@ TEST_F(LibraryTest, ExposureLimitsAreRenumberedInNameOrderAndKeepTheirPoints) {
 
 TEST_F(LibraryTest, BadExposureLimitSectionsFailTheRead) {
     const char* const bodies[][2] = {
-        {"1 ! exposure limits:\n2 CO2 0 x\nd\n-999\n", "Xlimit number mis-match: 1"},
+        {"1 ! exposure limits:\n2 CO2 0 x\nd\n-999\n", "Xlimit number mis-match: 1: 2 in line 9 of "},
         {"1 ! exposure limits:\n1 CO2 0 x\nd\n", "PRJ read error; call Dravik"},
         {"1 ! exposure limits:\n1 NO2 0 x\nd\n-999\n", "Name not found: NO2"},
     };

@@ -335,11 +335,12 @@ TEST_F(ContamSectionsTest, MalformedSectionsReportTheirMessages) {
         std::string text;
         const char* message;
     } cases[] = {
-        {KINETIC_R, "1 ! k:\n2 1 r\n\n B A 0.5\n-999\n", "Reaction number mis-match: 1"},
+        {KINETIC_R, "1 ! k:\n2 1 r\n\n B A 0.5\n-999\n", "Reaction number mis-match: 1: 2 in line 2 of "},
         {KINETIC_R, "1 ! k:\n1 -1 r\n\n-999\n", "Invalid pair count, reaction 1"},
         {KINETIC_R, "1 ! k:\n1 1 r\n\n B Z 0.5\n-999\n", "Name not found: Z"},
         {KINETIC_R, "-1 ! k:\n-999\n", "Invalid reaction count: -1"},
-        {ELEMENT_R, "1 ! fe:\n2 cef 1 0.1 100 0 0 f\n\n  0\n-999\n", "Filter element number mis-match: 1"},
+        {ELEMENT_R, "1 ! fe:\n2 cef 1 0.1 100 0 0 f\n\n  0\n-999\n",
+         "Filter element number mis-match: 1: 2 in line 2 of "},
         {ELEMENT_R, "1 ! fe:\n1 xyz 1 0.1 100 0 0 f\n\n-999\n", "Undefined Element Type: xyz"},
         {ELEMENT_R, "1 ! fe:\n1 cef 1 0.1 100 7 0 f\n\n  0\n-999\n", "Invalid unit index, filter element 1"},
         {ELEMENT_R, "1 ! fe:\n1 cef 1 0.1 100 0 3 f\n\n  0\n-999\n", "Invalid unit index, filter element 1"},
@@ -359,7 +360,7 @@ TEST_F(ContamSectionsTest, MalformedSectionsReportTheirMessages) {
          "Invalid member number, filter element 1"},
         {ELEMENT_R, "1 ! fe:\n1 spf 1 0.1 100 0 0 s\n\n1\n 0\n-999\n",
          "Invalid member number, filter element 1"},
-        {FILTER_R, fe + "1 ! f:\n  2   1   1\n   0 0\n-999\n", "Filter number mis-match: 1"},
+        {FILTER_R, fe + "1 ! f:\n  2   1   1\n   0 0\n-999\n", "Filter number mis-match: 1: 2 in line "},
         {FILTER_R, fe + "1 ! f:\n  1   0   1\n   0 0\n-999\n", "Invalid filter element number: 0"},
         {FILTER_R, fe + "1 ! f:\n  1   2   1\n   0 0\n-999\n", "Invalid filter element number: 2"},
         {FILTER_R, fe + "1 ! f:\n  1   1   2\n   0 0\n   0 0\n-999\n", "Invalid loading count, filter 1"},
@@ -368,7 +369,7 @@ TEST_F(ContamSectionsTest, MalformedSectionsReportTheirMessages) {
         {FILTER_R, fe + "1 ! f:\n  1   1   1\n   0 -1\n-999\n", "Invalid species count, filter 1"},
         {FILTER_R, fe + "1 ! f:\n  1   1   1\n   0 1\n   Z 0.1\n-999\n", "Name not found: Z"},
         {FILTER_R, fe + "-2 ! f:\n-999\n", "Invalid filter count: -2"},
-        {CSE_R, "1 ! s:\n2 A ccf c\n\n 0 0 0 0\n-999\n", "S/S element number mis-match: 1"},
+        {CSE_R, "1 ! s:\n2 A ccf c\n\n 0 0 0 0\n-999\n", "S/S element number mis-match: 1: 2 in line 2 of "},
         {CSE_R, "1 ! s:\n1 A xyz c\n\n-999\n", "Undefined Element Type: xyz"},
         {CSE_R, "1 ! s:\n1 null ccf c\n\n 0 0 0 0\n-999\n", "Name not found: null"},
         {CSE_R, "1 ! s:\n1 A ccf c\n\n 0 0 39 0\n-999\n", "Invalid unit index, S/S element 1"},

@@ -62,9 +62,10 @@ struct Case {
     int after;           // lines below the anchor's
     Damage damage;
     int named;          // the line of the damaged file the refusal names, from the damaged one
-    const char* refusal;  // its words before ", in line"
+    const char* refusal;  // its words before `place`
     const char* from = "";  // VALUE: the text replaced in the line, and by what
     const char* to = "";
+    const char* place = ", in line ";  // the current form's reader: " in line " after a value
 };
 
 // Each fault of the older forms gives one refusal naming the user's file and the line where the
@@ -86,7 +87,7 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"2.1", "! zones:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
         {"2.3", "! source/sink elements:", 0, END_MARK, 0, "Section end mark -998 is not -999"},
         // A deleted line: the first line of values where it was that cannot be read as its values.
-        {"1.0", "Room 1", 0, DELETED, 0, "Zone number mis-match: 1"},
+        {"1.0", "Room 1", 0, DELETED, 0, "Zone number mis-match: 1: 3"},
         {"1.0", "-999 run control:", 1, DELETED, 0, "The line ends before its last value"},
         {"2.0", "! Ta ", 1, DELETED, 1, "Bad float value: null, value 1"},
         {"2.1", "! latd", 1, DELETED, 1, "Bad short integer: 0.75, value 6"},
@@ -100,6 +101,13 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"1.0", "Room 1", 0, VALUE, 0, "Zone Room: volume -50 m3 below 0", " 50 ", " -50 "},
         {"2.0", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
         {"2.1", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
+        // A record number out of sequence: by the conversion, or by the current form's reader in
+        // a section copied as written.
+        {"2.3", "  1   0.000   3.000", 0, VALUE, 0, "Level number mis-match: 1: 2", "  1 ", "  2 "},
+        {"2.0", "  1    4    0    1    0 daytime", 0, VALUE, 0, "Day-schedule number mis-match: 1: 2", "  1 ",
+         "  2 ", " in line "},
+        {"2.1", "  1    4    0    1    0 daytime", 0, VALUE, 0, "Day-schedule number mis-match: 1: 2", "  1 ",
+         "  2 ", " in line "},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines = lines_of(older(c.version));
@@ -124,7 +132,7 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         for (const std::string& w : whole)
             if (!said.empty() && said.back() == w) said.pop_back();
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(all);
-        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(at + 1 + c.named) +
+        EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + c.place + std::to_string(at + 1 + c.named) +
                                " of " + dir.file("old.prj"));
         EXPECT_TRUE(closing(all.back())) << ::testing::PrintToString(all);
     }

@@ -278,7 +278,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
     };
     const Case cases[] = {
         {"record number", nodes_section(1, "  2 set   1 0 0   0   0 a\nd\n 1\n"),
-         "Control number mis-match: 1"},
+         "Control number mis-match: 1: 2 in line 3"},
         {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"), "Undefined Element Type: xyz"},
         {"c1 beyond the section", nodes_section(1, "  1 pas   1 0 1   2   0 a\nd\n\n"),
          "Invalid control node number, node 1: 2 in line 3"},
@@ -395,7 +395,7 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
     };
     const Case cases[] = {
         {"record number", head + "  2   0   0   0   2   0 SE\nd\n" + nodes + "-999\n",
-         "Element number mis-match: 1"},
+         "Element number mis-match: 1: 2 in line 3"},
         {"input sub-node", head + "  1   0   3   0   2   0 SE\nd\n" + nodes + "-999\n",
          "Invalid sub-node number, super element 1: 3 in line 3"},
         {"output sub-node", head + "  1   0   0  -2   2   0 SE\nd\n" + nodes + "-999\n",

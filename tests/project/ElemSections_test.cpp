@@ -187,7 +187,8 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
     const std::string duct1 = "0 ! flow elements:\n-999\n1 ! duct elements:\n";
     const std::string shape = " 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 0 0\n";
     const Case cases[] = {
-        {"record number", head1 + "2 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n", "Element number mis-match: 1"},
+        {"record number", head1 + "2 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n",
+         "Element number mis-match: 1: 2 in line 2"},
         {"keyword", head1 + "1 23 plr_xyz a\nd\n-999\n", "Undefined Element Type: plr_xyz"},
         {"end line", head1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-99\n", "Section end mark -99 is not -999, in line 5"},
         {"count beyond the file", "90 ! flow elements:\n-999\n", "Invalid element count: 90 in line 1"},

@@ -1,10 +1,10 @@
-// Counts, 16-bit fields, references, a token too long for its field, an icon outside the grid and
-// the values an element's derived coefficients come from, written beyond what the program takes
-// into the every-section project, are refused by the editor's open and the solver's run naming
-// the field, the value as written, the line and the file; the refusal is the only message of its
-// record. A file cut where its data goes on, right after a count line too, says it ends early. A
-// byte-order mark before the header is passed over: the project opens as without it, and its
-// save writes none and reopens.
+// Counts, 16-bit fields, references, record numbers out of sequence, a token too long for its
+// field, an icon outside the grid and the values an element's derived coefficients come from,
+// written beyond what the program takes into the every-section project, are refused by the
+// editor's open and the solver's run naming the field, the value as written, the line and the
+// file; the refusal is the only message of its record. A file cut where its data goes on, right
+// after a count line too, says it ends early. A byte-order mark before the header is passed over:
+// the project opens as without it, and its save writes none and reopens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +62,13 @@ const Case cases[] = {
     {"! P#    f  n#  m#", 1, 2, "99", "Invalid zone number, path 1: 99 in line {}"},
     {"! P#    f  n#  m#", 2, 4, "99", "Invalid flow element number, path 2: 99 in line {}"},
     {"! #  z#  e#  s#  c#  mult", 1, 1, "99", "Invalid zone number, source 1: 99 in line {}"},
+    // A record's number out of sequence: the number expected, then the one written.
+    {"! species:", 2, 0, "4", "Species number mis-match: 1: 4 in line {}"},
+    {"! zones:", 2, 0, "2", "Zone number mis-match: 1: 2 in line {}"},
+    {"! flow paths:", 3, 0, "3", "Path number mis-match: 2: 3 in line {}"},
+    {"! initial zone concentrations:", 0, 0, "9", "Zones*contaminant count mis-match: 9 in line {}"},
+    {"! initial junction concentrations:", 3, 0, "1", "Junction number mis-match: 2: 1 in line {}"},
+    {"! annotations:", 2, 0, "1", "Note number mis-match: 2: 1 in line {}"},
 };
 
 struct NamedRefusals : ProjectWorld {

@@ -239,7 +239,7 @@ std::string exposure_text(const std::string& first, const std::string& desc, con
 TEST_F(ObjSections, ReaderMessages) {
     const ReaderCase cases[] = {
         {"junction count", 0, "-4 ! duct junctions:\n-999\n", "Invalid junction count: -4"},
-        {"junction number", 0, junction_with(0, "2"), "Junction number mis-match: 1"},
+        {"junction number", 0, junction_with(0, "2"), "Junction number mis-match: 1: 2 in line 2 of "},
         {"junction zone", 0, junction_with(3, "5"), "Invalid zone number, junction 1"},
         {"junction zone -2", 0, junction_with(3, "-2"), "Invalid zone number, junction 1"},
         {"junction reaction", 0, junction_with(5, "2"), "Invalid reaction number, junction 1"},
@@ -253,10 +253,10 @@ TEST_F(ObjSections, ReaderMessages) {
         {"terminal area unit", 0, junction_with(33, "50"), "Invalid unit number, junction 1"},
         // The rows are those of the junctions read, whatever the count says.
         {"junction concentrations", 0, junctions_text(terminal, "5 ! c:\n   1 0 0\n"),
-         "Junctions*contaminant count mis-match: 5"},
+         "Junctions*contaminant count mis-match: 5 in line 4 of "},
         {"junction concentration row", 0, junctions_text(terminal, "2 ! c:\n   3 0 0\n"),
-         "Junction number mis-match: 1"},
-        {"duct number", 1, duct_with(0, "2"), "Duct number mis-match: 1"},
+         "Junction number mis-match: 1: 3 in line 5 of "},
+        {"duct number", 1, duct_with(0, "2"), "Duct number mis-match: 1: 2 in line 2 of "},
         {"duct junction", 1, duct_with(2, "4"), "Invalid junction number, duct 1"},
         {"duct to junction", 1, duct_with(3, "-1"), "Invalid junction number, duct 1"},
         {"duct element 0", 1, duct_with(4, "0"), "Invalid duct element number, duct 1"},
@@ -266,7 +266,7 @@ TEST_F(ObjSections, ReaderMessages) {
         {"duct control", 1, duct_with(7, "3"), "Invalid control node number, duct 1"},
         {"duct colour", 1, duct_with(13, "-5"), "Invalid colour number, duct 1"},
         {"duct unit", 1, duct_with(14, "99"), "Invalid unit number, duct 1"},
-        {"source number", 2, source_with(0, "2"), "S/S number mis-match1"},
+        {"source number", 2, source_with(0, "2"), "S/S number mis-match1: 2 in line 2 of "},
         {"source zone", 2, source_with(1, "5"), "Invalid zone number, source 1"},
         {"source zone at ambient", 2, source_with(1, "-1"), "Invalid zone number, source 1"},
         {"source element 0", 2, source_with(2, "0"), "Invalid element number, source 1"},
@@ -276,7 +276,7 @@ TEST_F(ObjSections, ReaderMessages) {
         {"source unit", 2, source_with(13, "30"), "Invalid unit number, source 1"},
         {"exposure number", 3,
          exposure_text(field_with(exposure_line, 0, "3"), "d", occupancy_line, generation_line),
-         "Exposure number mis-match: 1"},
+         "Exposure number mis-match: 1: 3 in line 2 of "},
         {"generation count", 3, exposure_text(field_with(exposure_line, 2, "-1"), "d", occupancy_line, ""),
          "Invalid generation count, exposure 1"},
         {"generation count beyond the data", 3,
@@ -318,10 +318,10 @@ TEST_F(ObjSections, ReaderMessages) {
          exposure_text(field_with(exposure_line, 2, "2"), "d", occupancy_line,
                        " CO2 0 1e-06 -1\n CO2 0 2e-07 1"),
          "Invalid unit number, exposure 1"},
-        {"note number", 4, "1 ! annotations:\n2 text\n-999\n", "Note number mis-match: 1"},
+        {"note number", 4, "1 ! annotations:\n2 text\n-999\n", "Note number mis-match: 1: 2 in line 2 of "},
         {"note text", 4, "1 ! annotations:\n1 " + std::string(71, 't') + "\n-999\n", "Buffer overflow: "},
         // The end line stands where note 2 should: the section cut short fails its end test too.
-        {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2", 2},
+        {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2: -999 in line 3 of ", 2},
         // The end mark refused, and the read's closing line.
         {"note end line", 4, "1 ! annotations:\n1 text\n2 more\n-999\n",
          "Section end mark 2 is not -999, in line 3 of ", 2},

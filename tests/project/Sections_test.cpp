@@ -111,7 +111,7 @@ TEST_F(SectionsTest, RecordNumberMismatchIsReportedAndTheRecordIsRead) {
     open_text("4 ! items:\n1 10\n2 20\n4 30\n4 40\n-999\n");
     read_items();
     EXPECT_EQ(errors(), 3);
-    EXPECT_NE(log.text().find("Item number mis-match: 3"), std::string::npos);
+    EXPECT_NE(log.text().find("Item number mis-match: 3: 4 in line 4 of "), std::string::npos);
     EXPECT_EQ(item_array[3]->value, 30);
     EXPECT_EQ(item_array[4], nullptr);
     // The section stopped before record 4, which its end line test then meets.
@@ -126,7 +126,7 @@ TEST_F(SectionsTest, LastRecordsFaultLeavesTheEndLineInStep) {
     open_text("2 ! items:\n1 10\n3 20\n-999\nnext\n");
     read_items();
     EXPECT_EQ(errors(), 1);
-    EXPECT_NE(log.text().find("Item number mis-match: 2"), std::string::npos);
+    EXPECT_NE(log.text().find("Item number mis-match: 2: 3 in line 3 of "), std::string::npos);
     EXPECT_EQ(log.text().find("PRJ read error; see LOG file"), std::string::npos);
     char token[16];
     EXPECT_STREQ(read_token(token, 1, sizeof token), "next");
