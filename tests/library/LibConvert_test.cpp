@@ -233,25 +233,15 @@ struct OldLibraryFault : LibConvertTest {
                                       std::string* last) {
         user_file = dir.file(name);
         write_text_file(user_file, text);
-        std::snprintf(path, sizeof path, "%s", user_file.c_str());
         library_lists_free();
-        library_lists_start();
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        *read = library_file_read(path, description, kind);
-        error_mode = 0;
-        message_box_set_unattended(false);
         std::vector<std::string> said;
-        for (const ShownBox& box : message_box_history()) {
-            std::string message = box.text.substr(0, box.text.find("\n  (file "));
-            *last = box.caption + ": " + message.substr(message.find_first_not_of(' '));
-            if (message.find("PRJ read error") != std::string::npos ||
-                message.find("Could not read library file") != std::string::npos ||
-                message.find("Failed to read library file") != std::string::npos)
+        for (const std::string& box : read_boxes(user_file, kind, read)) {
+            *last = box;
+            if (box.find("PRJ read error") != std::string::npos ||
+                box.find("Could not read library file") != std::string::npos ||
+                box.find("Failed to read library file") != std::string::npos)
                 continue;
-            said.push_back(*last);
+            said.push_back(box);
         }
         return said;
     }

@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "library/LibConvert.h"
 #include "library/Library.h"
@@ -41,5 +44,24 @@ protected:
         reader_reset();
         library_lists_free();
         project_temp_path[0] = '\0';
+    }
+    // The boxes of the read of `file` as a library of the kind, unattended ("caption: message",
+    // without the source line), and in `read` whether it was read.
+    std::vector<std::string> read_boxes(const std::string& file, int kind, int* read) {
+        std::snprintf(path, sizeof path, "%s", file.c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        *read = library_file_read(path, description, kind);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        std::vector<std::string> said;
+        for (const ShownBox& box : message_box_history()) {
+            std::string message = box.text.substr(0, box.text.find("\n  (file "));
+            said.push_back(box.caption + ": " + message.substr(message.find_first_not_of(' ')));
+        }
+        return said;
     }
 };

@@ -19,21 +19,7 @@ struct LibraryOneRefusal : LibraryFileWorld {
     std::vector<std::string> boxes_of(const std::string& text, int kind, int* read) {
         const std::string file = dir.file("damaged.lb" + std::to_string(kind));
         write_text_file(file, text);
-        std::snprintf(path, sizeof path, "%s", file.c_str());
-        library_lists_start();
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        *read = library_file_read(path, description, kind);
-        error_mode = 0;
-        message_box_set_unattended(false);
-        std::vector<std::string> said;
-        for (const ShownBox& box : message_box_history()) {
-            std::string message = box.text.substr(0, box.text.find("\n  (file "));
-            said.push_back(box.caption + ": " + message.substr(message.find_first_not_of(' ')));
-        }
-        return said;
+        return read_boxes(file, kind, read);
     }
     // The refusal, then the closing lines alone (after the WARNINGs the whole file gives).
     std::vector<std::string> before;

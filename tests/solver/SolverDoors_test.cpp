@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "SolverFixture.h"
+#include "OrificeAir.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/FilterData.h"
@@ -37,16 +38,6 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) s.replace(at, from.size(), to);
     return s;
-}
-
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-    char b[512];
-    va_list a;
-    va_start(a, f);
-    std::vsnprintf(b, sizeof b, f, a);
-    va_end(a);
-    return b;
 }
 
 // A project of rooms, doors and windows on one level (the room of

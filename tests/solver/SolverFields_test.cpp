@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "OrificeAir.h"
 #include "TestSupport.h"
 #include "project/PrjWorld.h"
 #include "solver/Solver.h"
@@ -206,14 +207,6 @@ Project fed_room() {
     p.path(1, -1, 2);
     return p;
 }
-
-// The air of the room and the outdoors.
-const double RHO = moist_air_density((double)293.15f, 101325.0, 0);
-// An orifice of 0.01 m2 as the project file holds it.
-const double C_ORIFICE = (double)(float)(0.6 * 0.01 * std::sqrt(2.0));
-
-// The pressure difference (Pa) at which the orifice of 0.01 m2 passes the flow (kg/s).
-double orifice_dp(double flow) { return std::pow(flow / C_ORIFICE, 2) / RHO; }
 
 struct Fields : ProjectWorld {
     Network net;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "OrificeAir.h"
 #include "TestSupport.h"
 #include "project/PrjWorld.h"
 #include "solver/Solver.h"
@@ -21,16 +22,6 @@
 #include "solver/SolverControls.h"
 
 namespace {
-
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-    char b[512];
-    va_list a;
-    va_start(a, f);
-    std::vsnprintf(b, sizeof b, f, a);
-    va_end(a);
-    return b;
-}
 
 constexpr unsigned PRESSURE = 0x080, FLOW = 0x100;
 
@@ -182,12 +173,6 @@ struct Building {
         return t;
     }
 };
-
-// The air of 293.15 K, and an orifice of 0.01 m2 as the project file holds it.
-const double RHO = moist_air_density((double)293.15f, 101325.0, 0);
-const double C_ORIFICE = (double)(float)(0.6 * 0.01 * std::sqrt(2.0));
-// The pressure difference (Pa) at which the orifice of 0.01 m2 passes the flow (kg/s) of that air.
-double orifice_dp(double flow) { return std::pow(flow / C_ORIFICE, 2) / RHO; }
 
 struct PathLimits : ProjectWorld {
     Network net;
