@@ -50,7 +50,8 @@ int count_fits(int32_t n) { return n >= 0 && section_count_fits(n) ? 1 : 0; }
 struct PendingMembers {
     int16_t** numbers = nullptr;  // 1..n, each an array of counts[i] numbers or null
     int16_t* counts = nullptr;    // 1..n
-    std::vector<std::vector<int64_t>> places;  // 1..n: each number's place (section_token_mark)
+    // 1..n: the place of each number (section_token_mark).
+    std::vector<std::vector<int64_t>> places;
     int32_t n = 0;
     const char* tag;
 

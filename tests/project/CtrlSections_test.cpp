@@ -279,7 +279,8 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
     const Case cases[] = {
         {"record number", nodes_section(1, "  2 set   1 0 0   0   0 a\nd\n 1\n"),
          "Control number mis-match: 1: 2 in line 3"},
-        {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"), "Undefined Element Type: xyz in line 3"},
+        {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"),
+         "Undefined Element Type: xyz in line 3"},
         {"c1 beyond the section", nodes_section(1, "  1 pas   1 0 1   2   0 a\nd\n\n"),
          "Invalid control node number, node 1: 2 in line 3"},
         {"negative c2", nodes_section(1, "  1 add   1 0 2   0  -1 a\nd\n\n"),
