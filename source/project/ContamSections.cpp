@@ -4,6 +4,7 @@
 #include "core/Printf.h"
 
 #include <cstring>
+#include <vector>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -49,6 +50,8 @@ int count_fits(int32_t n) { return n >= 0 && section_count_fits(n) ? 1 : 0; }
 struct PendingMembers {
     int16_t** numbers = nullptr;  // 1..n, each an array of counts[i] numbers or null
     int16_t* counts = nullptr;    // 1..n
+    // 1..n: the place of each number (section_token_mark).
+    std::vector<std::vector<int64_t>> places;
     int32_t n = 0;
     const char* tag;
 
@@ -56,6 +59,7 @@ struct PendingMembers {
         if (n <= 0) return;
         numbers = vector_new<int16_t*>(1, n, tag);
         counts = vector_new<int16_t>(1, n, tag);
+        places.resize((size_t)n + 1);
     }
     ~PendingMembers() {
         if (n <= 0) return;
@@ -68,17 +72,26 @@ struct PendingMembers {
     PendingMembers& operator=(const PendingMembers&) = delete;
 
     // Reads the count (read_short, mode 1) and the numbers of element i; a count that the
-    // file cannot hold is ERROR message + i and reads as 0.
+    // file cannot hold is ERROR message + i + ": " + the count + " in line <L> of <file>" and
+    // reads as 0.
     void read(int32_t i, const char* message) {
         int16_t m = section_short_read(1, "member count", "element", i);
         if (!count_fits(m)) {
-            section_invalid_report(message, i);
+            section_value_refuse(message, i, m);
             m = 0;
         }
         counts[i] = m;
         if (m == 0) return;
         numbers[i] = static_cast<int16_t*>(mem_alloc(sizeof(int16_t) * (size_t)m, tag));
-        for (int k = 0; k < m; k++) numbers[i][k] = section_short_read(0, "member number", "element", i);
+        places[i].resize((size_t)m);
+        for (int k = 0; k < m; k++) {
+            numbers[i][k] = section_short_read(0, "member number", "element", i);
+            places[i][k] = section_token_mark();
+        }
+    }
+    // ERROR message + i + ": " + member k of element i + " in line <L> of <file>".
+    void refuse(int32_t i, int k, const char* message) const {
+        section_value_refuse_at(places[i][k], message, i, numbers[i][k]);
     }
 };
 
@@ -304,6 +317,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->model = (int16_t)section_keyword_index(keyword, filter_element_keywords);
+        const int64_t model_at = section_token_mark();
         e->area = read_float(0, "area");
         e->depth = read_float(0, "depth");
         e->density = read_float(0, "density");
@@ -330,7 +344,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
                 members.read(i, "Invalid member count, filter element ");
                 break;
             default:
-                section_invalid_report("Invalid filter element type ", e->model);
+                section_number_refuse_at(model_at, "Invalid filter element type ", e->model);
                 break;
         }
         elmt_append_sorted(head, e);
@@ -347,7 +361,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
             for (int k = 0; k < members.counts[i]; k++) {
                 int32_t number = members.numbers[i][k];
                 if (number < 1 || number > n) {
-                    section_invalid_report("Invalid member number, filter element ", i);
+                    members.refuse(i, k, "Invalid member number, filter element ");
                     continue;
                 }
                 auto* part = section_record_take<SuperFilterPart>(pool, "flte_sll");
@@ -707,11 +721,12 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         read_token(species_name_read, 0, ELMT_NAME_SIZE);
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->kind = (int16_t)section_keyword_index(keyword, cse_keywords);
+        const int64_t kind_at = section_token_mark();
         if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
         section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);
         if (e->kind >= CSE_KIND_COUNT)
-            section_invalid_report("Invalid S/S element type ", e->kind);
+            section_number_refuse_at(kind_at, "Invalid S/S element type ", e->kind);
         else if (e->kind == CSE_SUP)
             parts.read(i, "Invalid part count, S/S element ");
         else {
@@ -732,7 +747,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         for (int k = 0; k < parts.counts[i]; k++) {
             int32_t number = parts.numbers[i][k];
             if (number < 1 || number > n) {
-                section_invalid_report("Invalid part number, S/S element ", i);
+                parts.refuse(i, k, "Invalid part number, S/S element ");
                 continue;
             }
             if (!cse_numbers[number]) continue;  // not read: the section has failed already

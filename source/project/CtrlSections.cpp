@@ -242,11 +242,12 @@ bool sensor_quantity_valid(int32_t quantity, int kind, int32_t i) {
 }
 
 // Reads the data line of the node's kind into a block from the pool. count: nodes of the
-// section (range of input numbers); i: the node.
-void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32_t count, int32_t i) {
+// section (range of input numbers); i: the node; kind_at: the place of its kind's keyword.
+void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32_t count, int32_t i,
+                    int64_t kind_at) {
     const int kind = node->kind;
     if (kind > CONTROL_READ_KIND_COUNT - 1 || kind == CTRL_SENSOR_CHOICE) {
-        section_invalid_report("Invalid control type ", kind);
+        section_number_refuse_at(kind_at, "Invalid control type ", kind);
         return;
     }
     int32_t size = control_type_sizes[kind];
@@ -417,7 +418,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             int32_t s = d->element->count;
             // The members follow their super node in the list.
             if (s < 0 || s > count - i) {
-                section_invalid_report("Invalid sub-node range, node ", i);
+                section_value_refuse("Invalid sub-node range, node ", i, s);
                 break;
             }
             if (s > 0) d->members = vector_new<ControlNode*>(1, s, "CtSnLst");
@@ -435,7 +436,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             auto* d = static_cast<ControlPolyData*>(block);
             int32_t order = read_long(1, "polynomial order");
             if (order < 0 || order > CONTROL_POLY_MAX_ORDER) {
-                section_invalid_report("Invalid polynomial order, node ", i);
+                section_value_refuse("Invalid polynomial order, node ", i, order);
                 break;
             }
             d->order = order;
@@ -504,7 +505,8 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         node->number = i;
         char word[ELMT_NAME_SIZE];
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
-        node->kind = (int16_t)keyword_index(word, control_type_keywords);
+        node->kind = (int16_t)section_keyword_index(word, control_type_keywords);
+        const int64_t kind_at = section_token_mark();
         node->seq = read_int(0, "sequence number");
         // Bit 0 scaled, bit 1 a time constant, bit 2 a sensor reading a 1-D cell.
         const int32_t flags = read_int(0, "flags");
@@ -525,7 +527,7 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         if (section_ref_valid(c2, count, "Invalid control node number, node ", i)) node->c2 = c2;
         if (!read_token(node->name, 0, sizeof node->name)) node->name[0] = '\0';
         description_read(node->description, sizeof node->description);
-        data_line_read(node, pool, species, count, i);
+        data_line_read(node, pool, species, count, i, kind_at);
         if (section_errors_since(mark)) break;
     }
     if (project) section_end_read();

@@ -415,6 +415,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
     for (int32_t k = 0; k < m; k++) {
         auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
         int32_t number = read_int(1, "member element number");
+        const int64_t number_at = section_token_mark();
         node->rel_elev = read_float(0, "relative elevation");
         section_code_store(&node->filtered, read_int(0, "filtered flag"), 0, 1, "filtered flag",
                            "airflow element", i);
@@ -422,7 +423,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
         *tail = node;
         tail = &node->next;
         if (number < 1 || number > count) {
-            section_invalid_report("Invalid element number, element ", i);
+            section_value_refuse_at(number_at, "Invalid element number, element ", i, number);
             return;
         }
         node->element_number = number;
@@ -773,6 +774,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
     super_element_numbers_count = n;
     elmt_tail_reset();
     const char* const invalid_subnode = "Invalid sub-node number, super element ";
+    SectionMarks icon_places;  // of the element's drawing, for its phantom icons' numbers
     for (int32_t i = 1; i <= n; i++) {
         auto* e = static_cast<SuperElement*>(pool_record(pool, sizeof(SuperElement), "ctrlse"));
         super_element_numbers[i] = e;
@@ -808,6 +810,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
             std::strcpy(level->name, "SEsketch");
             e->level = level;
             LevelIcon** tail = &level->icons;
+            icon_places.start((size_t)icons);
             for (int32_t k = 0; k < icons; k++) {
                 auto* icon = static_cast<LevelIcon*>(pool_record(pool, sizeof(LevelIcon), "icon"));
                 const int32_t code = read_int(1, "icon code");
@@ -818,12 +821,13 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
                 icon->col = section_short_read(0, "icon column", "control super element", i);
                 icon->row = section_short_read(0, "icon row", "control super element", i);
                 icon->number = read_int(0, "number");
+                icon_places.set((size_t)k);
                 *tail = icon;
                 tail = &icon->next;
             }
         }
         elmt_append_sorted(head, e);
-        super_element_link_nodes(e);
+        super_element_link_nodes(e, &icon_places);
         if (section_errors()) break;
     }
     section_end_read();
@@ -831,17 +835,20 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
     return n;
 }
 
-void super_element_link_nodes(SuperElement* element) {
+void super_element_link_nodes(SuperElement* element, const SectionMarks* icon_places) {
     if (!element) return;
+    size_t k = 0;
     if (element->level)
-        for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+        for (LevelIcon* icon = element->level->icons; icon; icon = icon->next, k++) {
             if (icon->code != CELL_PHANTOM_NODE || icon->number <= 0) continue;
             ControlNode* node =
                 icon->number <= element->count && element->nodes ? element->nodes[icon->number] : nullptr;
             if (node)
                 node->phantom_count++;
             else
-                section_invalid_report("Invalid sub-node number, super element ", element->number);
+                section_value_refuse_at(icon_places ? icon_places->at(k) : -1,
+                                        "Invalid sub-node number, super element ", element->number,
+                                        icon->number);
         }
     control_inputs_link(element->nodes, element->count);
 }

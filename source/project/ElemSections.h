@@ -7,6 +7,7 @@
 
 #include "core/Heap.h"
 
+class SectionMarks;
 struct DuctShape;
 struct FlowElement;
 struct Species;
@@ -48,5 +49,6 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
 
 // Counts the phantom icons of the element's drawing on its sub-nodes and turns the sub-nodes'
 // input numbers into pointers. An icon whose number is no sub-node is ERROR "Invalid sub-node
-// number, super element " + the element's number.
-void super_element_link_nodes(SuperElement* element);
+// number, super element " + the element's number + ": " + the number, naming the line the
+// icon was read from when icon_places holds it (the places of the icons in their order).
+void super_element_link_nodes(SuperElement* element, const SectionMarks* icon_places = nullptr);

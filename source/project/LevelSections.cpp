@@ -182,6 +182,11 @@ int32_t read_levels(PoolBlock** pool) {
 // ---------------------------------------------------------------------------------------------
 // Simple air-handling systems
 
+// A system's references as read: return and supply zones, recirculation, outdoor and exhaust
+// paths; their places, for the tests once the zones and the paths are in.
+static constexpr size_t AHS_REFS = 5;
+static SectionMarks ahs_places;
+
 void write_ahs(FILE* f) {
     section_count_write(f, ahs_count, "simple AHS:");
     if (ahs_count != 0) file_printf(f, "! # zr# zs# pr# ps# px# name\n");
@@ -206,14 +211,18 @@ int32_t read_ahs(SimpleAhs** head, PoolBlock** pool) {
     AhsLst = vector_new<SimpleAhs*>(1, n + 1, "AhsLst");
     ahs_capacity = n + 1;
     ahs_count = n;
+    ahs_places.start(AHS_REFS * ((size_t)n + 1));
     elmt_tail_reset();
     for (int32_t i = 1; i <= n; i++) {
         SimpleAhs* a = section_record_new(pool, AhsLst, i, "ahs", "System number mis-match: ");
-        a->return_zone = read_int(0, "return_zone");
-        a->supply_zone = read_int(0, "supply_zone");
-        a->recirc_path = read_int(0, "recirc_path");
-        a->outdoor_path = read_int(0, "outdoor_path");
-        a->exhaust_path = read_int(0, "exhaust_path");
+        int32_t* refs[AHS_REFS] = {&a->return_zone, &a->supply_zone, &a->recirc_path, &a->outdoor_path,
+                                   &a->exhaust_path};
+        static const char* const fields[AHS_REFS] = {"return_zone", "supply_zone", "recirc_path",
+                                                      "outdoor_path", "exhaust_path"};
+        for (size_t k = 0; k < AHS_REFS; k++) {
+            *refs[k] = read_int(0, fields[k]);
+            ahs_places.set(AHS_REFS * (size_t)i + k);
+        }
         read_token(a->name, 0, (int)sizeof a->name);
         description_read(a->description, (int)sizeof a->description);
         elmt_append_sorted(elmt_cast(head), elmt_cast(a));
@@ -223,25 +232,26 @@ int32_t read_ahs(SimpleAhs** head, PoolBlock** pool) {
     return n;
 }
 
-// Zone numbers of the systems, once the zones are in: they index ZnLst.
-static void ahs_zones_test() {
+// References of the systems, tested once the sections they name are in: ERROR message + the
+// system + ": " + the number + " in line <L> of <file>", refs[0..n) (from the first
+// reference, return zone) each in 1..count.
+static void ahs_refs_test(size_t first, size_t n, int32_t count, const char* message) {
     for (int32_t i = 1; i <= ahs_count && AhsLst; i++) {
         SimpleAhs* a = AhsLst[i];
         if (!a) continue;
-        for (int32_t z : {a->return_zone, a->supply_zone})
-            if (z < 1 || z > zone_count) section_invalid_report("Invalid zone number, AHS ", i);
+        const int32_t refs[AHS_REFS] = {a->return_zone, a->supply_zone, a->recirc_path, a->outdoor_path,
+                                        a->exhaust_path};
+        for (size_t k = first; k < first + n; k++)
+            if (refs[k] < 1 || refs[k] > count)
+                section_value_refuse_at(ahs_places.at(AHS_REFS * (size_t)i + k), message, i, refs[k]);
     }
 }
 
+// Zone numbers of the systems, once the zones are in: they index ZnLst.
+static void ahs_zones_test() { ahs_refs_test(0, 2, zone_count, "Invalid zone number, AHS "); }
+
 // Path numbers of the systems, once the paths are in.
-static void ahs_paths_test() {
-    for (int32_t i = 1; i <= ahs_count && AhsLst; i++) {
-        SimpleAhs* a = AhsLst[i];
-        if (!a) continue;
-        for (int32_t p : {a->recirc_path, a->outdoor_path, a->exhaust_path})
-            if (p < 1 || p > path_count) section_invalid_report("Invalid path number, AHS ", i);
-    }
-}
+static void ahs_paths_test() { ahs_refs_test(2, 3, path_count, "Invalid path number, AHS "); }
 
 // ---------------------------------------------------------------------------------------------
 // Zones
@@ -473,7 +483,7 @@ int32_t read_paths(PoolBlock** pool) {
         int32_t e = read_int(0, "element number");
         if (!(p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
             if (e < 1)
-                section_invalid_report("Invalid flow element number, path ", i);
+                section_value_refuse("Invalid flow element number, path ", i, e);
             else
                 p->element = section_ref_resolve(e, flow_element_numbers, flow_element_numbers_count,
                                                  "Invalid flow element number, path ", i);
@@ -486,11 +496,11 @@ int32_t read_paths(PoolBlock** pool) {
         int32_t a = read_int(0, "air-handling system number");
         if (p->flags & PATH_AHS_POINT) {
             if (a < 1)
-                section_invalid_report("Invalid AHS number, path ", i);
+                section_value_refuse("Invalid AHS number, path ", i, a);
             else
                 p->ahs = section_ref_resolve(a, AhsLst, ahs_count, "Invalid AHS number, path ", i);
         } else if (a != 0) {
-            section_invalid_report("Invalid AHS number, path ", i);
+            section_value_refuse("Invalid AHS number, path ", i, a);
         }
         p->schedule =
             section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,

@@ -95,10 +95,14 @@ void write_junctions(FILE* f) {
     section_concentrations_write(f, JctLst, junction_count, "junction", "! J#");
 }
 
+// The places of the junctions' downward segment numbers, for junction_ducts_link.
+static SectionMarks junction_duct_places;
+
 int32_t read_junctions(PoolBlock** pool) {
     int32_t n = section_count_read("Invalid junction count: ");
     section_model_list_prepare(junction_list, n);
     junction_count = n;
+    junction_duct_places.start((size_t)n + 1);
     for (int32_t i = 1; i <= n; i++) {
         Junction* j = section_record_new(pool, JctLst, i, "jct", "Junction number mis-match: ");
         j->flags = read_ushort(0, "flags");
@@ -110,6 +114,7 @@ int32_t read_junctions(PoolBlock** pool) {
         j->zone = section_zone_resolve(read_int(0, "zone number"), ZnLst, zone_count,
                                        "Invalid zone number, junction ", i);
         j->dct_number = read_int(0, "dct_number");
+        junction_duct_places.set((size_t)i);
         j->reaction = section_ref_resolve(read_int(0, "reaction number"), kinetic_numbers,
                                           kinetic_numbers_count, "Invalid reaction number, junction ", i);
         j->schedule =
@@ -180,7 +185,8 @@ int junction_ducts_link() {
                              ? model_list_at(duct_list, j->dct_number)
                              : nullptr;
         if (!d) {
-            section_invalid_report("Invalid duct number, junction ", i);
+            section_value_refuse_at(junction_duct_places.at((size_t)i), "Invalid duct number, junction ", i,
+                                    j->dct_number);
             bad = 1;
         }
         j->dct = d;
@@ -236,7 +242,7 @@ int32_t read_ducts(PoolBlock** pool) {
                                     "Invalid junction number, duct ", i);
         int32_t e = read_int(0, "element number");
         if (e < 1)
-            section_invalid_report("Invalid duct element number, duct ", i);
+            section_value_refuse("Invalid duct element number, duct ", i, e);
         else
             d->element = section_ref_resolve(e, duct_element_numbers, duct_element_numbers_count,
                                              "Invalid duct element number, duct ", i);
@@ -309,7 +315,7 @@ int32_t read_sources(PoolBlock** pool) {
                                       "Invalid zone number, source ", i);
         int32_t e = read_int(0, "element number");
         if (e < 1)
-            section_invalid_report("Invalid element number, source ", i);
+            section_value_refuse("Invalid element number, source ", i, e);
         else
             c->element =
                 section_ref_resolve(e, cse_numbers, cse_numbers_count, "Invalid element number, source ", i);

@@ -13,7 +13,8 @@ void write_junctions(FILE* f);
 int32_t read_junctions(PoolBlock** pool);
 // Run once the duct segments are in: every junction whose downward segment number is not 0
 // gets the pointer to that segment. A number outside 1..duct_count (or an empty slot) is
-// ERROR "Invalid duct number, junction " + junction number and leaves it without one.
+// ERROR "Invalid duct number, junction " + junction number + ": " + the number (+ " in line <L>
+// of <file>" while the file it was read from is open) and leaves it without one.
 // Returns 0, or 1 after an error.
 int junction_ducts_link();
 

@@ -131,6 +131,27 @@ void section_range_warn(const char* message, const char* name) {
     error_report(SEV_WARNING, __FILE__, __LINE__, message, name, "");
 }
 
+void section_number_refuse_at(int64_t mark, const char* message, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)value);
+    const LinePlace place(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
+}
+
+void SectionMarks::start(size_t n) {
+    marks_.assign(n, -1);
+    path_ = reader_has_place() ? reader_file_path() : "";
+}
+
+void SectionMarks::set(size_t k) {
+    if (k < marks_.size()) marks_[k] = section_token_mark();
+}
+
+int64_t SectionMarks::at(size_t k) const {
+    if (k >= marks_.size() || !reader_has_place() || path_ != reader_file_path()) return -1;
+    return marks_[k];
+}
+
 void section_count_refuse(const char* message, int32_t count) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", (long)count);

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "model/ValueBounds.h"
 #include "core/Heap.h"
@@ -43,6 +45,25 @@ bool section_count_fits(int64_t n);
 // ERROR message + count + " in line <L> of <file>" for a count just read (the line of the token
 // read last; no place when no file is open).
 void section_count_refuse(const char* message, int32_t count);
+// ERROR message + value + " in line <L> of <file>" for a value whose place was marked
+// (section_token_mark) when it was read: a code that names itself ("Invalid filter element
+// type 4 in line 12 of house.prj").
+void section_number_refuse_at(int64_t mark, const char* message, int32_t value);
+// Places of values read in one file for refusals given once later sections are in (a
+// system's zone numbers once the zones are read): a place names its line only while that file
+// is still the one open (-1, no place, otherwise).
+class SectionMarks {
+public:
+    // Forgets the places kept; room for n, none marked; the open file is theirs.
+    void start(size_t n);
+    // Place k is the token read last (section_token_mark).
+    void set(size_t k);
+    int64_t at(size_t k) const;
+
+private:
+    std::vector<int64_t> marks_;
+    std::string path_;
+};
 // Reads a count: the first token of the next line (read_int, mode 1). A count below 0 or
 // one that does not fit (section_count_fits) is refused (section_count_refuse) and reads as 0.
 int32_t section_count_read(const char* invalid_message);

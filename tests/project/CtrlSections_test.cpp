@@ -279,7 +279,8 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
     const Case cases[] = {
         {"record number", nodes_section(1, "  2 set   1 0 0   0   0 a\nd\n 1\n"),
          "Control number mis-match: 1: 2 in line 3"},
-        {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"), "Undefined Element Type: xyz"},
+        {"keyword", nodes_section(1, "  1 xyz   1 0 0   0   0 a\nd\n 1\n"),
+         "Undefined Element Type: xyz in line 3"},
         {"c1 beyond the section", nodes_section(1, "  1 pas   1 0 1   2   0 a\nd\n\n"),
          "Invalid control node number, node 1: 2 in line 3"},
         {"negative c2", nodes_section(1, "  1 add   1 0 2   0  -1 a\nd\n\n"),
@@ -318,9 +319,9 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         {"super element", nodes_section(1, "  1 sup   1 0 1   0   0 a\nd\n 0 1 0 0\n"),
          "Invalid super element number, node 1: 1 in line 5"},
         {"polynomial order 10", nodes_section(1, "  1 ply   1 0 1   0   0 a\nd\n 10 1 1 1 1 1 1 1 1 1 1 1\n"),
-         "Invalid polynomial order, node 1"},
+         "Invalid polynomial order, node 1: 10 in line 5"},
         {"negative polynomial order", nodes_section(1, "  1 ply   1 0 1   0   0 a\nd\n -1\n"),
-         "Invalid polynomial order, node 1"},
+         "Invalid polynomial order, node 1: -1 in line 5"},
         {"delay time", nodes_section(1, "  1 dlx   1 0 1   0   0 a\nd\n 25:00:00 0\n"),
          "25:00:00 is not a valid time"},
         {"count beyond the file", "70 ! control nodes:\n-999\n", "Invalid control node count: 70 in line 1"},
@@ -379,7 +380,7 @@ TEST_F(CtrlSectionsTest, SuperNodeMembersMustFollowInTheList) {
     read_nodes(nodes_section(2,
                              "  1 sup   1 0 1   0   0 s\nd\n 0 1 2 2\n"
                              "  2 set   2 0 0   0   0 m\nd\n 1\n"));
-    EXPECT_EQ(first_error(), "Invalid sub-node range, node 1");
+    EXPECT_EQ(first_error().rfind("Invalid sub-node range, node 1: 2 in line 5 of ", 0), 0u) << first_error();
     EXPECT_EQ(data<ControlSuperNodeData>(1)->members, nullptr);
 }
 
@@ -401,7 +402,7 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
         {"output sub-node", head + "  1   0   0  -2   2   0 SE\nd\n" + nodes + "-999\n",
          "Invalid sub-node number, super element 1: -2 in line 3"},
         {"phantom icon", head + "  1   0   0   0   2   1 SE\nd\n" + nodes + " 186   3   3   3\n-999\n",
-         "Invalid sub-node number, super element 1"},
+         "Invalid sub-node number, super element 1: 3 in line 13"},
         {"icon count", head + "  1   0   0   0   2  -1 SE\nd\n" + nodes + "-999\n",
          "Invalid icon count, super element 1: -1 in line 3"},
         {"count beyond the file", "50 ! control super elements:\n-999\n",

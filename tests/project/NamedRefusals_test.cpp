@@ -62,6 +62,13 @@ const Case cases[] = {
     {"! P#    f  n#  m#", 1, 2, "99", "Invalid zone number, path 1: 99 in line {}"},
     {"! P#    f  n#  m#", 2, 4, "99", "Invalid flow element number, path 2: 99 in line {}"},
     {"! #  z#  e#  s#  c#  mult", 1, 1, "99", "Invalid zone number, source 1: 99 in line {}"},
+    {"! #  z#  e#  s#  c#  mult", 1, 2, "0", "Invalid element number, source 1: 0 in line {}"},
+    {" 45 ply  45 0 1   3   0 <none>", 2, 0, "10", "Invalid polynomial order, node 45: 10 in line {}"},
+    // References tested once the section they name is in: the line they were read from.
+    {"! # zr# zs# pr# ps# px# name", 1, 2, "99", "Invalid zone number, AHS 1: 99 in line {}"},
+    {"! # zr# zs# pr# ps# px# name", 1, 5, "0", "Invalid path number, AHS 1: 0 in line {}"},
+    {"! J#  f t  z#  dct", 1, 4, "99", "Invalid duct number, junction 1: 99 in line {}"},
+    {" 186   6   5   2", 0, 3, "9", "Invalid sub-node number, super element 1: 9 in line {}"},
     // A record's number out of sequence: the number expected, then the one written.
     {"! species:", 2, 0, "4", "Species number mis-match: 1: 4 in line {}"},
     {"! zones:", 2, 0, "2", "Zone number mis-match: 1: 2 in line {}"},
