@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/Disk.h"
 #include "core/Error.h"
@@ -116,6 +117,20 @@ ConvertedLines converted_lines_trace(const char* input) {
     return traced;
 }
 
+void convert_reading_begin(bool rest_refused) {
+    reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = rest_refused ? 1 : 0;
+    converted_lines_begin();
+}
+
+int converted_copy_make(FILE* out, const char* from_name, const char* input, const char* copy, bool report) {
+    // Traced before the copy, which may replace the input.
+    ConvertedLines traced = converted_lines_trace(input);
+    const int failed = file_copy_stream(out, from_name, copy, report);
+    if (failed == 0) reader_origin_set(copy, traced.shown.c_str(), std::move(traced.lines));
+    return failed;
+}
+
 void convert_input_close() {
     reader_close();
     reader_values_named = reader_line_bound = reader_rest_refused = 0;
@@ -176,9 +191,7 @@ int convert_open(ConvertStep* s, bool input_first) {
         }
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = reader_line_bound = 1;
-    reader_rest_refused = s->rest_refused ? 1 : 0;
-    converted_lines_begin();
+    convert_reading_begin(s->rest_refused);
     return 0;
 }
 
@@ -207,17 +220,10 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
         if (convert_failed()) {
             ERR_REPORT(SEV_ERROR, "Could not read project file");
             failed = 1;
-        } else {
-            // Traced before the copy, which may replace the input.
-            ConvertedLines traced = converted_lines_trace(s->path);
-            if (file_copy_stream(s->out, scratch_path(), s->converted, !convert_room_quiet) != 0) {
-                // The user's file is only read: the converted text goes to the working copy,
-                // copied from the file written through the stream that wrote it, whatever
-                // stands at its name.
-                failed = convert_room_quiet ? -1 : 1;
-            } else {
-                reader_origin_set(s->converted, traced.shown.c_str(), std::move(traced.lines));
-            }
+        } else if (converted_copy_make(s->out, scratch_path(), s->path, s->converted, !convert_room_quiet) != 0) {
+            // The user's file is only read: the converted text goes to the working copy, copied
+            // from the file written through the stream that wrote it, whatever stands at its name.
+            failed = convert_room_quiet ? -1 : 1;
         }
     }
     close_output(s);

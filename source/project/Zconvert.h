@@ -28,6 +28,10 @@ void out_puts(const char* text, FILE* out);
 void out_putc(int c, FILE* out);
 // Starts noting the lines written (convert_open does).
 void converted_lines_begin();
+// The reading of a step's input begins (the input just opened): the token reader's refusals
+// name their place, a read of mode 0 stays on its line, a value left on a line is refused with
+// rest_refused, and the lines written are noted (converted_lines_begin).
+void convert_reading_begin(bool rest_refused);
 // The lines written since converted_lines_begin, traced to the lines of input they came from
 // (and through input's own origin, when input is itself a converted copy, to the user's file),
 // given to the token reader as the origin of copy (reader_origin_set). Called before the text is
@@ -37,6 +41,10 @@ struct ConvertedLines {
     std::vector<int64_t> lines;
 };
 ConvertedLines converted_lines_trace(const char* input);
+// Copies the text written through out (from_name) to copy (file_copy_stream) and, once copied,
+// makes the lines of copy trace to those of input (converted_lines_trace). file_copy_stream's
+// result.
+int converted_copy_make(FILE* out, const char* from_name, const char* input, const char* copy, bool report = true);
 // The token reader's refusals name their place while a step reads (reader_values_named), and
 // the first refusal ends the step's reading; convert_open sets it, this puts it back.
 void convert_input_close();
