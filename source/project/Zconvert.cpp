@@ -5,7 +5,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Disk.h"
 #include "core/Error.h"
@@ -60,10 +62,21 @@ void out_printf(FILE* out, const char* format, ...) {
     out_puts(text.data(), out);
 }
 
+namespace {
+
+// Starts noting the lines written.
 void converted_lines_begin() {
     line_marks.clear();
     input_place = 0;
 }
+
+// The lines written since converted_lines_begin, traced to the lines of input they came from
+// (and through input's own origin, when input is itself a converted copy, to the user's file),
+// to be given to the token reader as the origin of the copy (reader_origin_set).
+struct ConvertedLines {
+    std::string shown;
+    std::vector<int64_t> lines;
+};
 
 ConvertedLines converted_lines_trace(const char* input) {
     // The input's text as the token reader counts it: no CRs, up to a NUL character.
@@ -116,6 +129,8 @@ ConvertedLines converted_lines_trace(const char* input) {
     }
     return traced;
 }
+
+}  // namespace
 
 void convert_reading_begin(bool rest_refused) {
     reader_values_named = reader_line_bound = 1;
