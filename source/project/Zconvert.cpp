@@ -306,9 +306,8 @@ bool section_title_line(const std::string& line) {
 // ERROR "Section end mark <token> is not -999" naming the line that ends before place.
 void end_mark_refuse(int64_t place, const std::string& token) {
     const int64_t line = reader_line_at(place);
-    std::string text = "Section end mark " + token + " is not -999";
-    if (line > 0) text += ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
-    ERR_REPORT(SEV_ERROR, text.c_str());
+    const std::string at = line > 0 ? line_place(line, reader_file_path()) : "";
+    ERR_REPORT(SEV_ERROR, ("Section end mark " + token + " is not -999" + at).c_str());
 }
 
 }  // namespace
@@ -400,9 +399,7 @@ void section_skip() {
 
 void convert_refuse(const char* a, const char* b, const char* c) {
     const int64_t line = reader_token_line();
-    std::string place;
-    if (line > 0) place = ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
-    ERR_REPORT(SEV_ERROR, a, b, c, place.c_str());
+    ERR_REPORT(SEV_ERROR, a, b, c, line > 0 ? line_place(line, reader_file_path()).c_str() : "");
 }
 
 bool section_end_check(const char* message) {
