@@ -69,8 +69,10 @@ std::string line_place(int64_t line, const char* path) {
     return ", in line " + std::to_string((long long)line) + " of " + path;
 }
 
+static const char* shown_path();
+
 std::string reader_token_place() {
-    return reader_has_place() ? line_place(reader_token_line(), reader_path.c_str()) : "";
+    return reader_has_place() ? line_place(reader_token_line(), shown_path()) : "";
 }
 
 void reader_overflow_report(const char* text) {

@@ -145,6 +145,14 @@ const char* reader_file_path();
 // (the last entry for a line past them). One copy at a time; a new one replaces it.
 void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines);
 void reader_origin_clear();
+// A read of a file that may be converted first: no origin is in force when it starts, and the
+// one its conversion set is dropped when it ends, however it ends.
+struct ReaderOriginScope {
+    ReaderOriginScope() { reader_origin_clear(); }
+    ~ReaderOriginScope() { reader_origin_clear(); }
+    ReaderOriginScope(const ReaderOriginScope&) = delete;
+    ReaderOriginScope& operator=(const ReaderOriginScope&) = delete;
+};
 // The file reports name for path: the origin's shown file when path is its copy, else path.
 const char* reader_origin_of(const char* path);
 // The line reports name for line `line` of path (the same line unless path is the copy).

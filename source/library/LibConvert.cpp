@@ -260,9 +260,7 @@ int library_step(char* path, const char* header, bool rest_refused, Body body) {
         return 1;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = reader_line_bound = 1;
-    reader_rest_refused = rest_refused ? 1 : 0;
-    converted_lines_begin();
+    convert_reading_begin(rest_refused);
     out_puts(header, out);
     out_putc('\n', out);
     body(out);
@@ -277,11 +275,8 @@ int library_step(char* path, const char* header, bool rest_refused, Body body) {
         ERR_REPORT(SEV_ERROR, "Could not read library file");
         failed = 1;
     } else {
-        // Traced before the copy, which may replace the input; the copy from the file written,
-        // whatever stands at its name now.
-        ConvertedLines traced = converted_lines_trace(path);
-        failed = file_copy_stream(out, project_temp_path, library_backup_path);
-        if (!failed) reader_origin_set(library_backup_path, traced.shown.c_str(), std::move(traced.lines));
+        // The copy from the file written, whatever stands at its name now.
+        failed = converted_copy_make(out, project_temp_path, path, library_backup_path);
     }
     std::fclose(out);
     if (failed) return 1;

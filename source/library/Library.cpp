@@ -327,13 +327,9 @@ int library_file_read(char* path, char* description, int kind) {
     kind_check(kind);
     description[0] = '\0';
     // A converted copy's reports name the user's file and its lines.
-    reader_origin_clear();
-    if (library_version_settle(path, kind) != 0) {
-        reader_origin_clear();
-        return 0;
-    }
+    const ReaderOriginScope origin;
+    if (library_version_settle(path, kind) != 0) return 0;
     if (reader_open(path, 0, __FILE__, __LINE__) != 0) {
-        reader_origin_clear();
         ERR_REPORT(SEV_ERROR, "Failed to open: ", path);
         return 0;
     }
@@ -353,10 +349,8 @@ int library_file_read(char* path, char* description, int kind) {
     }
     numbers_free_all();
     reader_close();
-    const std::string shown = reader_origin_of(path);
-    reader_origin_clear();
     if (errors_counted()) {
-        ERR_REPORT(SEV_ERROR, "Failed to read library file: ", shown.c_str());
+        ERR_REPORT(SEV_ERROR, "Failed to read library file: ", reader_origin_of(path));
         return 0;
     }
     return 1;

@@ -416,16 +416,12 @@ void project_backup_copy(const char* file) {
 int project_read(const char* path, const char** read_path) {
     const char* file = path;
     // A converted copy's reports name the user's file and its lines.
-    reader_origin_clear();
+    const ReaderOriginScope origin;
     const int recognised = version_recognise(&file);
     convert_scratch_path = nullptr;
     if (read_path) *read_path = file;
-    if (recognised != 0) {
-        reader_origin_clear();
-        return 1;
-    }
+    if (recognised != 0) return 1;
     int result = project_file_read(file);
-    reader_origin_clear();
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();

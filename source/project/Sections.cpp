@@ -54,6 +54,13 @@ struct LinePlace {
     }
 };
 
+// The place of a value marked when it was read (section_token_mark; SECTION_LAST_TOKEN: the
+// token read last); none for a mark below 0.
+LinePlace mark_place(int64_t mark) {
+    if (mark == SECTION_LAST_TOKEN) mark = section_token_mark();
+    return LinePlace(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
+}
+
 }  // namespace
 
 int64_t section_token_mark() { return reader_has_place() ? reader_tell() : -1; }
@@ -78,7 +85,7 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
 void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value) {
     char text[40];
     std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
-    const LinePlace place(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
+    const LinePlace place = mark_place(mark);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
 }
 
@@ -134,7 +141,7 @@ void section_range_warn(const char* message, const char* name) {
 void section_number_refuse_at(int64_t mark, const char* message, int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", (long)value);
-    const LinePlace place(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
+    const LinePlace place = mark_place(mark);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
 }
 
@@ -254,7 +261,7 @@ bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t*
 
 int section_ref_valid_at(int64_t mark, int32_t number, int32_t count, const char* message, int32_t referrer) {
     if (number >= 0 && number <= count) return 1;
-    section_value_refuse_at(mark == SECTION_LAST_TOKEN ? section_token_mark() : mark, message, referrer, number);
+    section_value_refuse_at(mark, message, referrer, number);
     return 0;
 }
 

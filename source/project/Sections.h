@@ -110,7 +110,8 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
 // line 52 of house.prj").
 void section_value_refuse(const char* message, int32_t referrer, int32_t value);
 // As section_value_refuse for a value whose place was marked (section_token_mark) when it was
-// read, before the reader went on; its line is looked up only here.
+// read, before the reader went on (SECTION_LAST_TOKEN: the token read last); its line is looked
+// up only here.
 void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value);
 // The place of the token read last, for a later refusal (no line is looked up; -1 when no file
 // is open).
@@ -244,8 +245,7 @@ T* section_ref_resolve(int32_t number, T* const* numbers, int32_t count, const c
                        int64_t mark = SECTION_LAST_TOKEN) {
     if (number == 0) return nullptr;
     if (number < 0 || number > count || !numbers || !numbers[number]) {
-        section_value_refuse_at(mark == SECTION_LAST_TOKEN ? section_token_mark() : mark, message, referrer,
-                                number);
+        section_value_refuse_at(mark, message, referrer, number);
         return nullptr;
     }
     return numbers[number];

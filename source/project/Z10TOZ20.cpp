@@ -32,13 +32,11 @@ struct Conv {
         dfes = 0, systems = 0, zones = 0, junctions = 0, occupancy = 0;
 };
 
-std::string number_text(int n) { return std::to_string(n); }
-
 // ERROR message + record number (+ suffix), the value and its place when it lies outside
 // lo..hi; called right after the value is read.
 void ref_check(int value, int lo, int hi, const char* message, int record, const char* suffix = "") {
     if (value >= lo && value <= hi) return;
-    const std::string text = number_text(record) + suffix + ": " + number_text(value);
+    const std::string text = std::to_string(record) + suffix + ": " + std::to_string(value);
     convert_refuse(message, text.c_str());
 }
 
@@ -67,15 +65,8 @@ void run_control_convert(Conv* c, const std::string& description) {
     double N = read_float(0), wH = read_float(0);
     int u = read_short(0);
     double Ao = read_float(0), a = read_float(0);
-    if (!reader_refused()) {
-        // The block ends as a section does: its end mark begins the run-control block.
-        char token[NAME];
-        token_read(token, 1, NAME);
-        if (std::strcmp(token, "-999") != 0) {
-            if (token[0]) convert_refuse("Section end mark ", token, " is not -999");
-            reader_closing_report(__FILE__, __LINE__, "PRJ read error; call Dravik");
-        }
-    }
+    // The block ends as a section does: its end mark begins the run-control block.
+    if (!reader_refused()) section_end_check("PRJ read error; call Dravik");
 
     struct Weather {
         double Ta, Pb, Ws, Wd;
@@ -268,7 +259,7 @@ void week_schedules(Conv* c) {
         out_printf(out, "%3d %4d %4d %s\n%s\n", number, 1, 0, name.c_str(), text.c_str());
         for (int k = 0; k < 12; k++) {
             int d = read_short(k == 0 ? 1 : 0);
-            if (d < 1 || d > c->days) convert_refuse("Bad week-schedule: ", number_text(d).c_str());
+            if (d < 1 || d > c->days) convert_refuse("Bad week-schedule: ", std::to_string(d).c_str());
             out_printf(out, " %d", d);
         }
         out_puts("\n", out);
@@ -361,7 +352,7 @@ void source_sink_elements(Conv* c) {
         int species = read_short(0);
         // An index that names no species has no name to write.
         const bool named = species >= 0 && species < (int)c->ctm.size();
-        if (!named) convert_refuse("Invalid species number, S/S element ", number_text(number).c_str());
+        if (!named) convert_refuse("Invalid species number, S/S element ", std::to_string(number).c_str());
         std::string kind = name_read(), name = name_read();
         std::string text = text_read(), model = text_read();
         if (!named) continue;

@@ -5,6 +5,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Disk.h"
 #include "core/Error.h"
@@ -59,10 +62,21 @@ void out_printf(FILE* out, const char* format, ...) {
     out_puts(text.data(), out);
 }
 
+namespace {
+
+// Starts noting the lines written.
 void converted_lines_begin() {
     line_marks.clear();
     input_place = 0;
 }
+
+// The lines written since converted_lines_begin, traced to the lines of input they came from
+// (and through input's own origin, when input is itself a converted copy, to the user's file),
+// to be given to the token reader as the origin of the copy (reader_origin_set).
+struct ConvertedLines {
+    std::string shown;
+    std::vector<int64_t> lines;
+};
 
 ConvertedLines converted_lines_trace(const char* input) {
     // The input's text as the token reader counts it: no CRs, up to a NUL character.
@@ -114,6 +128,22 @@ ConvertedLines converted_lines_trace(const char* input) {
         traced.lines.push_back(reader_origin_line(input, line));
     }
     return traced;
+}
+
+}  // namespace
+
+void convert_reading_begin(bool rest_refused) {
+    reader_values_named = reader_line_bound = 1;
+    reader_rest_refused = rest_refused ? 1 : 0;
+    converted_lines_begin();
+}
+
+int converted_copy_make(FILE* out, const char* from_name, const char* input, const char* copy, bool report) {
+    // Traced before the copy, which may replace the input.
+    ConvertedLines traced = converted_lines_trace(input);
+    const int failed = file_copy_stream(out, from_name, copy, report);
+    if (failed == 0) reader_origin_set(copy, traced.shown.c_str(), std::move(traced.lines));
+    return failed;
 }
 
 void convert_input_close() {
@@ -176,9 +206,7 @@ int convert_open(ConvertStep* s, bool input_first) {
         }
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = reader_line_bound = 1;
-    reader_rest_refused = s->rest_refused ? 1 : 0;
-    converted_lines_begin();
+    convert_reading_begin(s->rest_refused);
     return 0;
 }
 
@@ -207,17 +235,10 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
         if (convert_failed()) {
             ERR_REPORT(SEV_ERROR, "Could not read project file");
             failed = 1;
-        } else {
-            // Traced before the copy, which may replace the input.
-            ConvertedLines traced = converted_lines_trace(s->path);
-            if (file_copy_stream(s->out, scratch_path(), s->converted, !convert_room_quiet) != 0) {
-                // The user's file is only read: the converted text goes to the working copy,
-                // copied from the file written through the stream that wrote it, whatever
-                // stands at its name.
-                failed = convert_room_quiet ? -1 : 1;
-            } else {
-                reader_origin_set(s->converted, traced.shown.c_str(), std::move(traced.lines));
-            }
+        } else if (converted_copy_make(s->out, scratch_path(), s->path, s->converted, !convert_room_quiet) != 0) {
+            // The user's file is only read: the converted text goes to the working copy, copied
+            // from the file written through the stream that wrote it, whatever stands at its name.
+            failed = convert_room_quiet ? -1 : 1;
         }
     }
     close_output(s);
@@ -285,9 +306,8 @@ bool section_title_line(const std::string& line) {
 // ERROR "Section end mark <token> is not -999" naming the line that ends before place.
 void end_mark_refuse(int64_t place, const std::string& token) {
     const int64_t line = reader_line_at(place);
-    std::string text = "Section end mark " + token + " is not -999";
-    if (line > 0) text += ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
-    ERR_REPORT(SEV_ERROR, text.c_str());
+    const std::string at = line > 0 ? line_place(line, reader_file_path()) : "";
+    ERR_REPORT(SEV_ERROR, ("Section end mark " + token + " is not -999" + at).c_str());
 }
 
 }  // namespace
@@ -379,9 +399,7 @@ void section_skip() {
 
 void convert_refuse(const char* a, const char* b, const char* c) {
     const int64_t line = reader_token_line();
-    std::string place;
-    if (line > 0) place = ", in line " + std::to_string((long long)line) + " of " + reader_file_path();
-    ERR_REPORT(SEV_ERROR, a, b, c, place.c_str());
+    ERR_REPORT(SEV_ERROR, a, b, c, line > 0 ? line_place(line, reader_file_path()).c_str() : "");
 }
 
 bool section_end_check(const char* message) {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 struct ConvertStep {
@@ -18,7 +17,7 @@ struct ConvertStep {
 
 // What a step writes goes through these: each line written is noted with the place the input is
 // read at then, so that every line of the converted copy can be traced to the line of the file
-// it came from (converted_lines_keep).
+// it came from (converted_copy_make).
 void out_printf(FILE* out, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))
@@ -26,17 +25,14 @@ void out_printf(FILE* out, const char* format, ...)
     ;
 void out_puts(const char* text, FILE* out);
 void out_putc(int c, FILE* out);
-// Starts noting the lines written (convert_open does).
-void converted_lines_begin();
-// The lines written since converted_lines_begin, traced to the lines of input they came from
-// (and through input's own origin, when input is itself a converted copy, to the user's file),
-// given to the token reader as the origin of copy (reader_origin_set). Called before the text is
-// copied to copy, which may be input itself.
-struct ConvertedLines {
-    std::string shown;
-    std::vector<int64_t> lines;
-};
-ConvertedLines converted_lines_trace(const char* input);
+// The reading of a step's input begins (the input just opened): the token reader's refusals
+// name their place, a read of mode 0 stays on its line, a value left on a line is refused with
+// rest_refused, and the lines written from here on are noted.
+void convert_reading_begin(bool rest_refused);
+// Copies the text written through out (from_name) to copy (file_copy_stream) and, once copied,
+// makes the lines of copy trace to those of input, through the place each line written was noted
+// at. file_copy_stream's result.
+int converted_copy_make(FILE* out, const char* from_name, const char* input, const char* copy, bool report = true);
 // The token reader's refusals name their place while a step reads (reader_values_named), and
 // the first refusal ends the step's reading; convert_open sets it, this puts it back.
 void convert_input_close();

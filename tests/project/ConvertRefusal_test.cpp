@@ -101,6 +101,9 @@ TEST_F(ConvertRefusal, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         {"1.0", "Room 1", 0, VALUE, 0, "Zone Room: volume -50 m3 below 0", " 50 ", " -50 "},
         {"2.0", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
         {"2.1", " Kitchen 0 ", 0, VALUE, 0, "Zone Kitchen: volume -48 m3 below 0", " 48 ", " -48 "},
+        // A name longer than its field, in the converted text: the user's file too.
+        {"2.1", " Kitchen 0 ", 0, VALUE, 0, "Buffer overflow: KitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchen", " Kitchen ",
+         " KitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchenKitchen "},
         // A record number out of sequence: by the conversion, or by the current form's reader in
         // a section copied as written.
         {"2.3", "  1   0.000   3.000", 0, VALUE, 0, "Level number mis-match: 1: 2", "  1 ", "  2 "},
