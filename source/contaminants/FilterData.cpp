@@ -28,18 +28,26 @@ double size_log(float size, int16_t unit) {
     return std::log10(v > 0 ? v : 1e-30);
 }
 
-void particle_rows(const FilterParticleWork& w, SplineRows* r) {
-    for (int i = 0; i < w.count; i++) {
-        r->p[i]->x = size_log(w.size[i], w.size_unit);
-        r->p[i]->a = w.efficiency[i];
-    }
+// The fitted curve of the dialog's points (4 or more): fitted whatever their order, as
+// spline_fit reports points out of order.
+std::unique_ptr<SplineCurve> dialog_curve(const std::vector<double>& x, const std::vector<double>& y) {
+    return std::make_unique<SplineCurve>(x.data(), y.data(), (int)x.size(), true);
 }
 
-void gaseous_rows(const GaseousRow& row, SplineRows* r) {
-    for (int i = 0; i < row.count; i++) {
-        r->p[i]->x = row.loading[i];
-        r->p[i]->a = row.efficiency[i];
+// The particle curve as its dialog shows it: log10 of the size in its unit, the efficiency.
+std::unique_ptr<SplineCurve> particle_curve(const FilterParticleWork& w) {
+    std::vector<double> x((size_t)w.count), y((size_t)w.count);
+    for (int i = 0; i < w.count; i++) {
+        x[(size_t)i] = size_log(w.size[i], w.size_unit);
+        y[(size_t)i] = w.efficiency[i];
     }
+    return dialog_curve(x, y);
+}
+
+// A gaseous row's curve: the loading, the efficiency.
+std::unique_ptr<SplineCurve> gaseous_curve(const GaseousRow& row) {
+    return dialog_curve(std::vector<double>(row.loading, row.loading + row.count),
+                        std::vector<double>(row.efficiency, row.efficiency + row.count));
 }
 
 }  // namespace
@@ -107,20 +115,20 @@ FilterParticleCurve* filter_particle_store(const FilterParticleWork& w, PoolBloc
 int filter_particle_accept(const FilterParticleWork& w) {
     // The spline needs four points: fewer would fit no curve at all.
     if (w.count < PARTICLE_POINTS_MIN) return refuse("Particle filter element requires at least 4 data points.");
-    SplineRows rows(w.count);
-    particle_rows(w, &rows);
-    if (spline_fit(rows.n, rows.p)) return 0;
-    return csf_curve_accept("", rows.n, rows.p, CSF_FRACTION);
+    const auto curve = particle_curve(w);
+    if (!curve->fitted()) return 0;
+    return csf_curve_accept("", curve->count(), curve->points(), CSF_FRACTION);
 }
 
 int filter_particle_plot(const FilterParticleWork& w, CsfPlot* out) {
     out->count = 0;
     out->series = 2;
     if (w.count < PARTICLE_POINTS_MIN) return 1;
-    SplineRows rows(w.count);
-    particle_rows(w, &rows);
-    if (spline_fit(rows.n, rows.p)) return 1;
-    csf_plot_fill("", rows.n, rows.p, CSF_FRACTION, rows.p[0]->x - 1, rows.p[rows.n - 1]->x + 1, 1, out);
+    const auto curve = particle_curve(w);
+    if (!curve->fitted()) return 1;
+    const int n = curve->count();
+    SplinePoint** p = curve->points();
+    csf_plot_fill("", n, p, CSF_FRACTION, p[0]->x - 1, p[n - 1]->x + 1, 1, out);
     return 0;
 }
 
@@ -184,10 +192,10 @@ int filter_gaseous_accept(const FilterGaseousWork& w) {
         if (row.count < GASEOUS_POINTS_MIN) enough = false;
     if (!enough) return refuse("Minimum of 4 data points required.");
     for (const GaseousRow& row : w.rows) {
-        SplineRows rows(row.count);
-        gaseous_rows(row, &rows);
-        if (spline_fit(rows.n, rows.p)) return 0;
-        if (!csf_curve_accept(row.species ? row.species->name : "", rows.n, rows.p, CSF_FRACTION_FALLING))
+        const auto curve = gaseous_curve(row);
+        if (!curve->fitted()) return 0;
+        if (!csf_curve_accept(row.species ? row.species->name : "", curve->count(), curve->points(),
+                              CSF_FRACTION_FALLING))
             return 0;
     }
     return 1;
@@ -198,11 +206,11 @@ int filter_gaseous_plot(const FilterGaseousWork& w, int row, CsfPlot* out) {
     out->series = 2;
     if (row < 0 || row >= (int)w.rows.size() || w.rows[(size_t)row].count < GASEOUS_POINTS_MIN) return 1;
     const GaseousRow& r = w.rows[(size_t)row];
-    SplineRows rows(r.count);
-    gaseous_rows(r, &rows);
-    if (spline_fit(rows.n, rows.p)) return 1;
-    csf_plot_fill(r.species ? r.species->name : "", rows.n, rows.p, CSF_FRACTION_FALLING, 0.0,
-                  rows.p[rows.n - 1]->x, 0, out);
+    const auto curve = gaseous_curve(r);
+    if (!curve->fitted()) return 1;
+    SplinePoint** p = curve->points();
+    csf_plot_fill(r.species ? r.species->name : "", curve->count(), p, CSF_FRACTION_FALLING, 0.0,
+                  p[curve->count() - 1]->x, 0, out);
     return 0;
 }
 

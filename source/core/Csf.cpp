@@ -251,12 +251,6 @@ int points_delete(float* x, float* y, int* n, int max, int index) {
     return index > 0 ? index - 1 : 0;
 }
 
-SplineRows::SplineRows(int count) : n(count > 0 ? count : 1) {
-    p = reinterpret_cast<SplinePoint**>(matrix_new<double>(0, n - 1, 0, 4, "csf_fit"));
-}
-
-SplineRows::~SplineRows() { matrix_free(reinterpret_cast<void**>(p), 0, n - 1, 0, 4, sizeof(double), "csf_fit"); }
-
 int csf_curve_accept(const char* title, int n, SplinePoint** points, int type) {
     std::vector<int> flags((size_t)n + 1, 0);
     std::vector<const char*> messages((size_t)n + 1, nullptr);

@@ -76,16 +76,6 @@ class SplineCurve {
     double piece(int i, double at, double* slope) const;
 };
 
-// The rows of fitted points (a zeroed matrix of five doubles per point), freed on leaving.
-struct SplineRows {
-    int n;
-    SplinePoint** p;
-    explicit SplineRows(int count);
-    ~SplineRows();
-    SplineRows(const SplineRows&) = delete;
-    SplineRows& operator=(const SplineRows&) = delete;
-};
-
 // OK check of a fitted curve with CSFchk: 1 when no segment fails; else ERROR
 // "Unacceptable curve fit." followed by "\n  seg %3d: %s" for each failing segment while
 // the text stays within 256 characters, and 0.

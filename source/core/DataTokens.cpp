@@ -1,7 +1,9 @@
 // Tokens of the data files read from a text in memory.
 #include "core/DataTokens.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 
@@ -115,6 +117,12 @@ long DataTokens::line_lookups() { return line_lookup_count.load(std::memory_orde
 size_t DataTokens::line_number() const {
     line_lookup_count.fetch_add(1, std::memory_order_relaxed);
     return last_line_;
+}
+
+size_t DataTokens::line_at(size_t start) const {
+    line_lookup_count.fetch_add(1, std::memory_order_relaxed);
+    const size_t end = start < data_.size() ? start : data_.size();
+    return (size_t)std::count(data_.begin(), data_.begin() + (std::ptrdiff_t)end, '\n') + 1;
 }
 
 std::string DataTokens::token_at(size_t start) const {

@@ -30,11 +30,14 @@ public:
     // Line (from 1) of the token next() gave last (of the place reached before any), carried
     // as the tokens are read.
     size_t line_number() const;
+    // Line (from 1) of the character at start (a token_start() kept from before), counted again
+    // from the data's start; asked for like line_number().
+    size_t line_at(size_t start) const;
     // Start of the token next() gave last; token_at gives the token standing there again, so
     // that a refusal can quote a value without a copy being kept for every one read.
     size_t token_start() const { return last_; }
     std::string token_at(size_t start) const;
-    // How many times line_number() was asked for since the program started: only a refusal
+    // How many times line_number() or line_at() was asked for since the program started: only a refusal
     // names a line, so a file read without one asks for none.
     static long line_lookups();
     // The line of the token next() gave last, whole.

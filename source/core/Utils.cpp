@@ -240,10 +240,6 @@ float interp_spline(float x, int n, SplineRowF* const* rows, const char* source,
     return r->a + dx * (r->b + dx * (r->c + dx * r->d));
 }
 
-double friction_factor(double roughness, double reynolds, double guess) {
-    return friction_factor(roughness, reynolds, guess, nullptr);
-}
-
 double friction_factor(double roughness, double reynolds, double guess, double* slope) {
     if (reynolds <= 2300.0) {
         if (slope) *slope = -64.0 / (reynolds * reynolds);

@@ -54,11 +54,9 @@ struct SplineRowF {
 float interp_spline(float x, int n, SplineRowF* const* rows, const char* source, int line);
 
 // Darcy friction factor from the relative roughness and the Reynolds number; guess (if
-// positive) starts the Colebrook iteration.
-double friction_factor(double roughness, double reynolds, double guess);
-// The same, with df/dRe of the law (64/Re to 2300, Colebrook or the smooth laws from 3500, the
-// blend between) in *slope when slope is not null.
-double friction_factor(double roughness, double reynolds, double guess, double* slope);
+// positive) starts the Colebrook iteration. df/dRe of the law (64/Re to 2300, Colebrook or the
+// smooth laws from 3500, the blend between) in *slope when slope is not null.
+double friction_factor(double roughness, double reynolds, double guess, double* slope = nullptr);
 
 // Seconds since the program started, less start; elapsed_seconds(0) gives a start value.
 float elapsed_seconds(float start);

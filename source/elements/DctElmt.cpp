@@ -373,10 +373,10 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
     const bool linear = !(L > 0) && p < DP_LINEAR;
     const double G = 2.0 * rho * D * D * (linear ? DP_LINEAR : p) / (mu * mu);
     const double b = 64.0 * L / D;  // the laminar friction: f L / D = b / Re
+    // phi and dphi/dRe above 2300, where the Newton steps below stay.
     auto phi = [&](double re, double* slope) {
         double dk = 0;
-        const double k = re > 2300.0 ? duct_dwc_loss(d, L, C, re, &dk) : b / re + C;
-        if (re <= 2300.0) dk = -b / (re * re);
+        const double k = duct_dwc_loss(d, L, C, re, &dk);
         *slope = dk * re * re + 2.0 * k * re;
         return k * re * re;
     };

@@ -1181,12 +1181,7 @@ void zone_replace(void* rec, int32_t code, float value, const char* text) {
     switch (code) {
         case 0:
             z->axis = std::strcmp(text, "True") == 0 ? 1 : 0;
-            // As the zone sheet switches a zone's 1-D option on: a zone with no 1-D data yet
-            // takes its cells and dispersion of 0.1.
-            if (z->axis > 0 && z->cell_size == 0.0f && z->disp_coef == 0.0f) {
-                z->cell_size = 0.1f;
-                z->disp_coef = 0.1f;
-            }
+            zone_one_d_defaults(z);  // as the zone sheet switches the option on
             break;
         case 1:
             z->color = replace_new_colour;

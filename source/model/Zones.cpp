@@ -54,6 +54,13 @@ float* cblock_floats(const char* tag) {
     return static_cast<float*>(pool_alloc(&cblock, sizeof(float) * (size_t)ctm_count, tag));
 }
 
+bool zone_one_d_defaults(Zone* zone) {
+    if (zone->axis <= 0 || zone->cell_size != 0.0f || zone->disp_coef != 0.0f) return false;
+    zone->cell_size = 0.1f;
+    zone->disp_coef = 0.1f;
+    return true;
+}
+
 void zone_init(Zone* zone) {
     std::memset(zone, 0, sizeof *zone);
     zone->flags = ZONE_VARIABLE_PRESSURE | ZONE_VARIABLE_CONC;

@@ -83,6 +83,9 @@ void zones_reset();
 // Fills a new record with the defaults; with contaminants a CC0 array of the species' default
 // concentrations (tag "CC0").
 void zone_init(Zone* zone);
+// As a zone's 1-D option is switched on: a zone with an axis and no 1-D data yet takes cells and
+// a dispersion of 0.1. Whether it took them.
+bool zone_one_d_defaults(Zone* zone);
 // Copies zone n into out with a CC0 array of its own (tag "zone_get_CC0"). 0 with ERROR
 // "Could not get zone " n for an empty slot, out unchanged.
 int zone_get(Zone* out, int32_t number);

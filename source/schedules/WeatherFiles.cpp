@@ -1,7 +1,6 @@
 // Readers of the weather and WPC files into plain records.
 #include "schedules/WeatherFiles.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -251,9 +250,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
             const WeatherRecord& p = out->records.back();
             for (int k = 0; k < 5; k++) {
                 if (r.v[k] == p.v[k]) continue;
-                const std::string& data = t.data();
-                const size_t line =
-                    (size_t)std::count(data.begin(), data.begin() + (long)last_start, '\n') + 1;
+                const size_t line = t.line_at(last_start);
                 return weather_fail(out, why, "Weather file gives midnight twice with other values: ",
                                     instant_text(p.date, p.time) + " and " + d + " " + tm +
                                         " are the same instant, but their " + fields[k] + " is " +

@@ -477,11 +477,7 @@ void axis_command(HWND page, int id, int code) {
     switch (id) {
         case IDC_Z1_ON:
             zone->axis = zone->axis == 0 ? (int16_t)1 : (int16_t)-zone->axis;
-            if (zone->axis > 0 && zone->cell_size == 0.0f && zone->disp_coef == 0.0f) {
-                zone->cell_size = 0.1f;
-                zone->disp_coef = 0.1f;
-                axis_values_show(page);
-            }
+            if (zone_one_d_defaults(zone)) axis_values_show(page);
             axis_controls(page);
             page_fields_snapshot(page, &axis_fields);
             return;
