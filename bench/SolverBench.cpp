@@ -927,6 +927,14 @@ std::vector<RunControls> controls_in_run(const std::vector<int>& sizes, const st
     return best;
 }
 
+// Removes the project at `path` (NAME.prj) and the files its run writes beside it, its weather
+// file (NAME.wth) with `weather`.
+void run_files_remove(const std::string& path, bool weather = false) {
+    const std::string name = path.substr(0, path.size() - 4);
+    for (const char* ext : {".prj", ".wth", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+        if (weather || std::strcmp(ext, ".wth") != 0) std::remove((name + ext).c_str());
+}
+
 // The whole runs over the sizes, with and without a source per room: a day's run less a run of
 // one step, per step, against one solve of the same system with its sparse LU factorisation.
 // Runs of a day and of one step alternate; the medians are taken. True when every target is met.
@@ -974,8 +982,7 @@ bool whole_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
             notes.push_back(verdict);
             if (!keep)
                 for (const std::string& p : {day, one})
-                    for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                        std::remove((p.substr(0, p.size() - 4) + ext).c_str());
+                    run_files_remove(p);
         }
         for (const std::string& n : notes) std::printf("%s\n", n.c_str());
         notes.clear();
@@ -1142,8 +1149,7 @@ bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
                 met = met && good && few && ratio <= 2 && plain <= 1.1;
                 if (!keep)
                     for (const std::string& p : {on, off})
-                        for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                            std::remove((p.substr(0, p.size() - 4) + ext).c_str());
+                        run_files_remove(p);
             }
     for (const std::string& n : notes) std::printf("%s\n", n.c_str());
     return met;
@@ -1232,8 +1238,7 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
                         ok ? "yes" : "NO");
             std::fflush(stdout);
             if (!keep)
-                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+                run_files_remove(path);
         }
         const double ratio = peaks[0] > 0 ? peaks[1] / peaks[0] : 0;
         char verdict[200];
@@ -1430,8 +1435,7 @@ bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool k
             std::fflush(stdout);
             met = met && good && ratio <= 1.3;
             if (!keep)
-                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+                run_files_remove(path);
         }
     return met;
 }
@@ -1544,8 +1548,7 @@ bool model_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
             if (keep) continue;
             if (kind == MODEL_MIXED) made.push_back(name + ".prj");
             for (const std::string& p : made)
-                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                    std::remove((p.substr(0, p.size() - 4) + ext).c_str());
+                run_files_remove(p);
         }
     return good_all;
 }
@@ -1617,18 +1620,12 @@ bool stack_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     for (int rooms : sizes) {
         const std::string path = dir + "/stack_" + std::to_string(rooms) + ".prj";
         bool good = stack_project(rooms, dir, path) == 0;
-        double best = 1e30;
-        for (int r = 0; good && r < runs; r++) {
-            Timed t;
-            good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
-            best = std::min(best, t.seconds);
-        }
+        const double best = least_solve(path, runs, &good);
         std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), good ? best : 0.0, good ? "yes" : "NO");
         std::fflush(stdout);
         good_all = good_all && good;
         if (!keep)
-            for (const char* ext : {".prj", ".wth", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+            run_files_remove(path, true);
     }
     return good_all;
 }
@@ -1733,8 +1730,7 @@ bool pieces_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
             std::fflush(stdout);
             good_all = good_all && good;
             if (!keep)
-                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+                run_files_remove(path);
         }
     return good_all;
 }

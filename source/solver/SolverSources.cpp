@@ -534,8 +534,6 @@ struct SourceIndex {
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
     StepSums sums;
-    uint64_t step = 0;  // the step the tables were told of last
-    bool stepped = false;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -652,12 +650,8 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
     // The step: its time of day, span and day type.
     const uint64_t step = (uint64_t)(uint32_t)net->time << 32 | (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
                           ((uint32_t)net->day_type & 15);
-    if (step != index.step || !index.stepped) {
-        index.memo.step(step);
-        index.sums.step(step);
-        index.step = step;
-        index.stepped = true;
-    }
+    index.memo.step(step);
+    index.sums.step(step);
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo, &index.sums};

@@ -41,9 +41,9 @@ public:
         // The sources of an element in a row ask its span in turn: the last value found first.
         if (last_ && last_->step == step_ && last_->key == key) return last_->value;
         if (!slots_.empty()) {
-            const uint64_t h = key.hash();
-            const Slot* first = &slots_[(size_t)h & (size_ - 2)];
-            const Slot* second = &slots_[(size_t)(h >> 32) & (size_ - 2)];
+            const auto [i, j] = pairs_of(key);
+            const Slot* first = &slots_[i];
+            const Slot* second = &slots_[j];
             const Slot* found = first[0].step == step_ && first[0].key == key     ? first
                                 : first[1].step == step_ && first[1].key == key   ? first + 1
                                 : second[0].step == step_ && second[0].key == key ? second
@@ -97,9 +97,9 @@ private:
     template <class Work>
     [[gnu::noinline]] Value made(const Key& key, Work& work) {
         if (slots_.empty()) slots_.resize(size_);
-        const uint64_t h = key.hash();
-        Slot* first = &slots_[(size_t)h & (size_ - 2)];
-        Slot* second = &slots_[(size_t)(h >> 32) & (size_ - 2)];
+        const auto [i, j] = pairs_of(key);
+        Slot* first = &slots_[i];
+        Slot* second = &slots_[j];
         // Into the pair with more free slots (the first where as many).
         const int free_first = (first[0].step != step_) + (first[1].step != step_),
                   free_second = (second[0].step != step_) + (second[1].step != step_);

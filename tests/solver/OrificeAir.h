@@ -1,10 +1,11 @@
 // What the airflow tests of rooms joined by orifices share: the air of 293.15 K, the orifice of
-// 0.01 m2 as a project file holds it, and printf-style text for the models they write.
+// 0.01 m2 as a project file holds it, and printf-style text and sections for the models they write.
 #pragma once
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "solver/Solver.h"
 
@@ -24,4 +25,13 @@ inline std::string format(const char* f, ...) {
     std::vsnprintf(b, sizeof b, f, a);
     va_end(a);
     return b;
+}
+
+// A section of a project text: its count and name, the heading where it has rows, its rows and
+// the closing -999.
+inline std::string project_section(const std::vector<std::string>& lines, const char* count, const char* heading) {
+    std::string t = std::to_string(lines.size()) + " ! " + count + "\n";
+    if (!lines.empty() && heading) t += heading;
+    for (const std::string& l : lines) t += l + "\n";
+    return t + "-999\n";
 }

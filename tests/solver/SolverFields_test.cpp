@@ -134,12 +134,6 @@ struct Project {
         ducts.push_back(b);
     }
 
-    static std::string section(const std::vector<std::string>& lines, const char* count, const char* heading) {
-        std::string t = std::to_string(lines.size()) + " ! " + count + "\n";
-        if (!lines.empty() && heading) t += heading;
-        for (const std::string& l : lines) t += l + "\n";
-        return t + "-999\n";
-    }
     std::string text() const {
         std::string t =
             "VorodiD 2.4c 0\nOne room\n! rows cols ud uf    T   uT     N     wH  u  Ao    a\n"
@@ -172,25 +166,25 @@ struct Project {
         t += "  1   0.000   3.000 " + std::to_string(icons.size() + 1) + " 0 0 Ground\n!icn col row  #\n   5  15  25   1\n";
         for (const std::string& i : icons) t += i + "\n";
         t += "-999\n";
-        t += section(day_schedules, "day-schedules:", "! # npts shap utyp ucnv name\n");
-        t += section(week_schedules, "week-schedules:", "! # utyp ucnv name\n");
+        t += project_section(day_schedules, "day-schedules:", "! # npts shap utyp ucnv name\n");
+        t += project_section(week_schedules, "week-schedules:", "! # utyp ucnv name\n");
         t += "0 ! wind pressure profiles:\n-999\n0 ! kinetic reactions:\n-999\n0 ! filter elements:\n-999\n"
              "0 ! filters:\n-999\n0 ! source/sink elements:\n-999\n";
-        t += section(elements, "flow elements:", nullptr);
-        t += section(duct_elements, "duct elements:", nullptr);
+        t += project_section(elements, "flow elements:", nullptr);
+        t += project_section(duct_elements, "duct elements:", nullptr);
         t += "0 ! control super elements:\n-999\n";
-        t += section(controls, "control nodes:", "! # typ seq f n  c1  c2 name\n");
+        t += project_section(controls, "control nodes:", "! # typ seq f n  c1  c2 name\n");
         t += "0 ! simple AHS:\n-999\n1 ! zones:\n"
              "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n"
              "   1  3   0   0   0   1   0.000    50 293.15 0 Room -1 0 2 0 0 0\n-999\n"
              "0 ! initial zone concentrations:\n-999\n";
-        t += section(paths, "flow paths:",
+        t += project_section(paths, "flow paths:",
                      "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
                      "Fahs Xmax Xmin icn dir u..\n");
-        t += section(junctions, "duct junctions:",
+        t += project_section(junctions, "duct junctions:",
                      "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
         t += "0 ! initial junction concentrations:\n-999\n";
-        t += section(ducts, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
+        t += project_section(ducts, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
         t += "0 ! source/sinks:\n-999\n0 ! occupancy schedules:\n-999\n0 ! exposures:\n-999\n0 ! annotations:\n"
              "-999\n* end project file.\n";
         return t;

@@ -94,12 +94,6 @@ struct Building {
         return b;
     }
 
-    static std::string section(const std::vector<std::string>& lines, const char* count, const char* heading) {
-        std::string t = std::to_string(lines.size()) + " ! " + count + "\n";
-        if (!lines.empty() && heading) t += heading;
-        for (const std::string& l : lines) t += l + "\n";
-        return t + "-999\n";
-    }
     std::string text() const {
         std::string t =
             "VorodiD 2.4c 0\nLimited paths\n! rows cols ud uf    T   uT     N     wH  u  Ao    a\n"
@@ -143,18 +137,18 @@ struct Building {
                  icons;
         }
         t += "-999\n";
-        t += section(day_schedules, "day-schedules:", "! # npts shap utyp ucnv name\n");
-        t += section(week_schedules, "week-schedules:", "! # utyp ucnv name\n");
+        t += project_section(day_schedules, "day-schedules:", "! # npts shap utyp ucnv name\n");
+        t += project_section(week_schedules, "week-schedules:", "! # utyp ucnv name\n");
         t += "0 ! wind pressure profiles:\n-999\n0 ! kinetic reactions:\n-999\n0 ! filter elements:\n-999\n"
              "0 ! filters:\n-999\n0 ! source/sink elements:\n-999\n";
-        t += section(elements, "flow elements:", nullptr);
+        t += project_section(elements, "flow elements:", nullptr);
         t += "0 ! duct elements:\n-999\n0 ! control super elements:\n-999\n0 ! control nodes:\n-999\n"
              "0 ! simple AHS:\n-999\n";
         std::vector<std::string> z;
         for (size_t i = 0; i < zones.size(); i++)
             z.push_back(format("%4d  3 %3d   0   0 %3d   0.000    50 %.3f 0 Z%d -1 0 2 0 0 0", (int)i + 1,
                                zones[i].schedule, zones[i].level, zones[i].T, (int)i + 1));
-        t += section(z, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
+        t += project_section(z, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
         t += "0 ! initial zone concentrations:\n-999\n";
         std::vector<std::string> p;
         for (size_t i = 0; i < paths.size(); i++) {
@@ -164,7 +158,7 @@ struct Building {
                                (int)i + 1, q.flags, q.from, q.to, q.element, q.schedule, q.level, q.relHt, q.Xmax,
                                q.Xmin));
         }
-        t += section(p, "flow paths:",
+        t += project_section(p, "flow paths:",
                      "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
                      "Fahs Xmax Xmin icn dir u..\n");
         t += "0 ! duct junctions:\n-999\n0 ! initial junction concentrations:\n-999\n0 ! duct segments:\n-999\n"
