@@ -149,7 +149,9 @@ int plr_conn_derive(PlrConnData* d) {
 namespace {
 
 // Whether a coefficient and exponent give a laminar coefficient through their equivalent area.
-bool power_laminar_valid(double c, double n) { return c > 0 && n > 0 && std::isfinite(c) && std::isfinite(n); }
+bool power_laminar_valid(double c, double n) {
+    return c > 0 && n > 0 && std::isfinite(c) && std::isfinite(n);
+}
 
 // The laminar coefficient of a Q = C(dP)^n or F = C(dP)^n law through its equivalent area, as the
 // direct powerlaw dialogs and the duct pages derive it.

@@ -358,7 +358,8 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
                 return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
             // The dP < 0 branch on a law of its own: the dialog's laminar coefficient is the dP > 0
             // branch's line.
-            return power_flow(damper_reverse_laminar(type, h), h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
+            return power_flow(damper_reverse_laminar(type, h), h->coef_neg, h->expt_neg, k, dP, rho, mu,
+                              dflow);
         }
         case FE_QFR_QAB:
         case FE_QFR_FAB:

@@ -276,8 +276,10 @@ TEST(ElementLawsInTheRun, AnExhaustDamperPassesItsOpenSidesFlow) {
     const struct {
         int type;
         double at_1, at_10;  // kg/s at -1 and -10 Pa
-    } cases[] = {{FE_PLR_BDF, -0.01, -0.0316228}, {FE_PLR_BDQ, -0.012041, -0.0380770},
-                 {FE_DCT_BDF, -0.01, -0.0316228}, {FE_DCT_BDQ, -0.012041, -0.0380770}};
+    } cases[] = {{FE_PLR_BDF, -0.01, -0.0316228},
+                 {FE_PLR_BDQ, -0.012041, -0.0380770},
+                 {FE_DCT_BDF, -0.01, -0.0316228},
+                 {FE_DCT_BDQ, -0.012041, -0.0380770}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const Damper d(c.type, DAMPER_CASES[0]);
@@ -297,8 +299,9 @@ TEST(ElementLawsInTheRun, ADamperDrawnEitherWayStandsOnItsBranchsLaw) {
         for (const DamperCase& c : {DAMPER_CASES[0], DAMPER_CASES[1]})
             for (bool reversed : {false, true})
                 for (bool laminar : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "type " << type << " C+ " << c.C_pos << " C- " << c.C_neg
-                                                    << (reversed ? ", reversed" : "") << (laminar ? ", laminar" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "type " << type << " C+ " << c.C_pos << " C- " << c.C_neg
+                                 << (reversed ? ", reversed" : "") << (laminar ? ", laminar" : ""));
                     const Damper d(type, c);
                     const double C = reversed ? c.C_neg : c.C_pos, n = reversed ? c.n_neg : c.n_pos;
                     Network probe = weather_network(293.15);
@@ -342,7 +345,8 @@ TEST_F(DamperHouse, TheDampersRecordHoldsTheFlowOfItsBranch) {
     const double T = 253.15, rho = 101325.0 / (287.055 * T);
     for (const char* kind : {"plr_bdq", "plr_bdf"})
         for (bool into_room : {true, false}) {
-            SCOPED_TRACE(testing::Message() << kind << (into_room ? ", drawn into the room" : ", drawn out of it"));
+            SCOPED_TRACE(testing::Message()
+                         << kind << (into_room ? ", drawn into the room" : ", drawn out of it"));
             SetUp();
             replace("293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
                     "253.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation");
@@ -350,7 +354,8 @@ TEST_F(DamperHouse, TheDampersRecordHoldsTheFlowOfItsBranch) {
             replace(" 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
                     " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n4 23 " + std::string(kind) +
                         " damper\nExhaust damper\n 3.529464e-08 0.0001 0.5 0.01 0.5\n-999\n");
-            replace("  10    0  -1   4   1 ", into_room ? "  10    0  -1   4   4 " : "  10    0   4  -1   4 ");
+            replace("  10    0  -1   4   1 ",
+                    into_room ? "  10    0  -1   4   4 " : "  10    0   4  -1   4 ");
             std::string log_text;
             ASSERT_EQ(run(&log_text), 0) << log_text;
             const HouseResults r(dir.file("house.sim"));

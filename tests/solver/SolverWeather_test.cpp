@@ -171,7 +171,8 @@ TEST_F(WeatherHouse, MidnightWrittenTwiceRunsAsOnce) {
                       dir.file("days.wth")),
         std::string::npos)
         << log_text;
-    for (const char* third : {" 280 101000 3 200 0.004 0 0 0 0 0\n", " 280 101000 2.5 200 0.004 0 0 0 0 0\n"}) {
+    for (const char* third :
+         {" 280 101000 3 200 0.004 0 0 0 0 0\n", " 280 101000 2.5 200 0.004 0 0 0 0 0\n"}) {
         SCOPED_TRACE(third);
         std::filesystem::remove(dir.file("house.sim"));
         write_text_file(dir.file("days.wth"),

@@ -194,27 +194,32 @@ TEST_F(Files, MidnightWrittenTwiceIsOneInstant) {
         const char* why;
     } thrice[] = {
         {"the same values", again,
-         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 of "},
+         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
         {"another wind speed", "1/2 00:00:00 280 101000 2.5 200 0.004 0 0 0 0 0\n",
-         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 of "},
+         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
         {"0:00 in seconds", "1/2 0 281 101000 3 200 0.004 0 0 0 0 0\n",
          "Weather file records out of order: 1/2 0 (after the record of 1/2 00:00:00), in line 10 of "},
         {"24:00 of the day before again", "1/1 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n",
-         "Weather file records out of order: 1/1 24:00:00 (after the record of 1/2 00:00:00), in line 10 of "},
+         "Weather file records out of order: 1/1 24:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
         {"a time that is none", "1/2 25:00:00 280 101000 3 200 0.004 0 0 0 0 0\n",
          "Bad weather file time record: 1/2 25:00:00 (after the record of 1/2 00:00:00): time 25:00:00 is no "
          "time h:mm:ss or 0 to 86400 s, in line 10 of "},
     };
     for (const auto& c : thrice) {
         SCOPED_TRACE(c.what);
-        const std::string path = write("thrice.wth", replace(base, "1/2 24:00:00", again + c.third + "1/2 24:00:00"));
+        const std::string path =
+            write("thrice.wth", replace(base, "1/2 24:00:00", again + c.third + "1/2 24:00:00"));
         EXPECT_EQ(weather_file_parse(path, &d, &why), -1);
         EXPECT_NE(why.find(c.why + path), std::string::npos) << why;
         EXPECT_TRUE(d.records.empty());
     }
     // Twice, then the next record: read as the file with the midnight once.
-    const std::string path = write("twice_then.wth", replace(base, "1/2 24:00:00", again + "1/2 06:00:00 285 101000 "
-                                                                                            "3 200 0.004 0 0 0 0 0\n1/2 24:00:00"));
+    const std::string path = write("twice_then.wth", replace(base, "1/2 24:00:00",
+                                                             again + "1/2 06:00:00 285 101000 "
+                                                                     "3 200 0.004 0 0 0 0 0\n1/2 24:00:00"));
     ASSERT_EQ(weather_file_parse(path, &d, &why), 0) << why;
     EXPECT_EQ(d.records.size(), 5u);
 }
