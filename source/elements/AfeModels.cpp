@@ -146,11 +146,26 @@ int plr_conn_derive(PlrConnData* d) {
     return 1;
 }
 
-int plr_power_derive(PlrData* d, int basis) {
-    float a = (float)equivalent_area(d->coef);
+namespace {
+
+// Whether a coefficient and exponent give a laminar coefficient through their equivalent area.
+bool power_laminar_valid(double c, double n) {
+    return c > 0 && n > 0 && std::isfinite(c) && std::isfinite(n);
+}
+
+// The laminar coefficient of a Q = C(dP)^n or F = C(dP)^n law through its equivalent area, as the
+// direct powerlaw dialogs and the duct pages derive it.
+float power_laminar(float c, float n, int basis) {
+    float a = (float)equivalent_area(c);
     float dh = (float)std::sqrt(std::max(0.0f, a));
-    if (!laminar_inputs_valid(d->coef, d->expt, a, dh, 30)) return laminar_refuse(nullptr);
-    d->laminar = plr_laminar_coefficient(d->coef, d->expt, a, dh, 30, basis);
+    return plr_laminar_coefficient(c, n, a, dh, 30, basis);
+}
+
+}  // namespace
+
+int plr_power_derive(PlrData* d, int basis) {
+    if (!power_laminar_valid(d->coef, d->expt)) return laminar_refuse(nullptr);
+    d->laminar = power_laminar(d->coef, d->expt, basis);
     return 1;
 }
 
@@ -243,11 +258,17 @@ int plr_shaft_derive(PlrShaftData* d) {
 }
 
 int plr_damper_derive(PlrDamperData* d) {
-    double a = equivalent_area(d->head.coef);
-    double dh = std::sqrt(std::max(0.0, a));
-    if (!laminar_inputs_valid(d->head.coef, d->head.expt, a, dh, 30)) return laminar_refuse(nullptr);
-    d->head.laminar = laminar_at_re30(a, dh, d->head.coef, d->head.expt, RHO);
+    if (!power_laminar_valid(d->head.coef, d->head.expt)) return laminar_refuse(nullptr);
+    d->head.laminar = damper_branch_laminar(FE_PLR_BDQ, d->head.coef, d->head.expt);
     return 1;
+}
+
+float damper_branch_laminar(int type, float c, float n) {
+    if (!power_laminar_valid(c, n)) return 0;
+    if (type == FE_DCT_BDQ || type == FE_DCT_BDF)
+        return power_laminar(c, n, type == FE_DCT_BDQ ? PLR_BASIS_VOLUME : PLR_BASIS_MASS);
+    const double a = equivalent_area(c);
+    return laminar_at_re30(a, std::sqrt(a), c, n, RHO);
 }
 
 int qfr_crack_derive(QfrCrackData* d) {

@@ -63,6 +63,13 @@ int plr_stair_derive(PlrStairData* d);
 int plr_shaft_derive(PlrShaftData* d);
 // Both damper dialogs use the volume-flow basis for the laminar coefficient.
 int plr_damper_derive(PlrDamperData* d);
+// The laminar coefficient of one branch of a damper of the type (plr_bdq, plr_bdf, dct_bdq,
+// dct_bdf) of flow coefficient c and exponent n, by the rule its dialog or duct page applies to
+// the dP > 0 branch: Re 30 through the equivalent area c / 0.6 x 0.7759188778024178 and its square
+// root, in the volume-flow basis for both airflow dampers and the page's own basis for a duct
+// damper (volume flow for dct_bdq, mass flow for dct_bdf). 0, without a report, where c or n is
+// not above 0 or not finite.
+float damper_branch_laminar(int type, float c, float n);
 // The direct forms (a, b entered): each may be 0 (a pure quadratic or a linear law), not both,
 // which passes no flow: ERROR "Coefficients a and b must not both be 0: enter a value above 0
 // for a or b.".

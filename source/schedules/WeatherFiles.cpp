@@ -176,11 +176,18 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
     // Where the last record taken and its first five values stand, for a midnight written twice.
     size_t last_start = 0, last_written[5] = {};
+    // The day whose 0:00 wrote again the midnight of the last record taken, 0 none: the record
+    // above the next one.
+    int32_t again_day = 0;
+    auto after_above = [&] {
+        if (!again_day) return after_text(out->records);
+        return " (after the record of " + instant_text(again_day, 0) + ")";
+    };
     for (;;) {
         if (t.at_end())
             return weather_fail(out, why, "Weather file ends before its last record: ",
-                                last_record + after_text(out->records) + " in " + path,
-                                "Weather file ends before its last record: " + last_record + after_text(out->records));
+                                last_record + after_above() + " in " + path,
+                                "Weather file ends before its last record: " + last_record + after_above());
         WeatherRecord r{};
         std::string d = t.next(true);
         const size_t start = t.token_start();
@@ -188,20 +195,22 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.date) != 0;
         if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
             return weather_fail(out, why, "Bad weather file time record: ",
-                                d + " " + tm + after_text(out->records) +
+                                d + " " + tm + after_above() +
                                     (bad_date ? ": date " + d + " is no date mm/dd"
                                               : ": time " + tm + " is no time h:mm:ss or 0 to 86400 s") +
                                     ", in " + t.where(path));
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(
                 out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
-        // Midnight written both ways, 24:00 of a day and 0:00 of the next, is one instant twice.
-        const bool twice = !out->records.empty() && out->records.back().time == 86400 && r.time == 0 &&
+        // Midnight written both ways, 24:00 of a day and 0:00 of the next, is one instant twice;
+        // a third record of it stands at the instant of the one above it.
+        const bool twice = !again_day && !out->records.empty() && out->records.back().time == 86400 &&
+                           r.time == 0 &&
                            file_instant(out->first_day, r.date, 0) ==
                                file_instant(out->first_day, out->records.back().date, 86400);
         if (!twice && !after_last(r, out->records, out->first_day))
             return weather_fail(out, why, "Weather file records out of order: ",
-                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
+                                d + " " + tm + after_above() + ", in " + t.where(path));
         static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
                                               "wind direction", "humidity ratio"};
         // Where the first five values stand: a refusal quotes them as written.
@@ -259,9 +268,11 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                         std::to_string(line) + " and " + std::to_string(t.line_number()) +
                                         " of " + path);
             }
+            again_day = r.date;
             continue;
         }
         out->records.push_back(r);
+        again_day = 0;
         last_start = start;
         for (int k = 0; k < 5; k++) last_written[k] = written[k];
         if (r.date == out->last_day && r.time == 86400) break;

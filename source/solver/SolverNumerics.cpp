@@ -294,6 +294,24 @@ double moist_air_density(double T, double P, double w, double dry_molwt) {
     return P / (SOLVER_R_AIR * T) * q * (1.0 + w) / (1.0 + w / (MOIST_MOLAR_RATIO / q));
 }
 
+// The laminar coefficient of a damper's dP < 0 branch (damper_branch_laminar of C- and n-), kept
+// by the values it comes from: worked out at the first reverse flow of each damper model, and
+// right again for a model whose values change.
+static float damper_reverse_laminar(int type, const PlrDamperData* h) {
+    struct Kept {
+        float coef, expt, laminar;
+        int type;
+    };
+    thread_local Kept kept[16] = {};
+    uint32_t c, n;
+    std::memcpy(&c, &h->coef_neg, sizeof c);
+    std::memcpy(&n, &h->expt_neg, sizeof n);
+    Kept& k = kept[((c ^ (n * 0x9E3779B1u) ^ (uint32_t)type) * 0x9E3779B1u) >> 28];
+    if (k.coef != h->coef_neg || k.expt != h->expt_neg || k.type != type)
+        k = {h->coef_neg, h->expt_neg, damper_branch_laminar(type, h->coef_neg, h->expt_neg), type};
+    return k.laminar;
+}
+
 // The law of an element that is one power law alone; null for other elements.
 static const PlrData* power_law_of(const FlowElement* e) {
     if (!e || !e->data) return nullptr;
@@ -338,7 +356,10 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
             double k = basis_factor(basis_of(type), rho);
             if (dP >= 0)
                 return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
-            return power_flow(h->head.laminar, h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
+            // The dP < 0 branch on a law of its own: the dialog's laminar coefficient is the dP > 0
+            // branch's line.
+            return power_flow(damper_reverse_laminar(type, h), h->coef_neg, h->expt_neg, k, dP, rho, mu,
+                              dflow);
         }
         case FE_QFR_QAB:
         case FE_QFR_FAB:

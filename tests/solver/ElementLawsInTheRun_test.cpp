@@ -1,6 +1,7 @@
 // Element laws in the airflow solution: a Darcy-Colebrook duct segment takes the friction factor
-// of its own Reynolds number in the air of the node it draws from, and a cubic-spline element
-// follows the spline its dialog fits through its points.
+// of its own Reynolds number in the air of the node it draws from, a cubic-spline element
+// follows the spline its dialog fits through its points, and a backdraft damper runs each
+// direction on its own law.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +189,187 @@ TEST_F(DuctedHouse, TheDuctsRecordsHoldTheDropOfItsFrictionFactor) {
         }
         TearDown();
     }
+}
+
+// A backdraft damper of C+, n+ for dP > 0 and C-, n- for dP < 0, with the laminar coefficient of
+// each branch worked out by hand by its dialog's rule (Re 30 through the equivalent area
+// C / 0.6 x 0.7759188778024178 and its square root): in the volume-flow basis for both airflow
+// dampers and the duct Q form, the mass-flow basis for the duct F form.
+struct DamperCase {
+    float C_pos, n_pos, C_neg, n_neg;
+    double volume_laminar_pos, volume_laminar_neg;  // plr_bdq, plr_bdf, dct_bdq
+    double mass_laminar_pos, mass_laminar_neg;      // dct_bdf
+};
+const DamperCase DAMPER_CASES[] = {
+    // An exhaust damper drawn with its open side at dP < 0.
+    {1e-4f, 0.5f, 0.01f, 0.5f, 3.529464e-08, 3.529464e-05, 2.434354e-08, 2.434353e-05},
+    {0.005f, 0.65f, 0.0008f, 0.8f, 1.28643e-06, 3.956263e-08, 9.666962e-07, 3.136584e-08},
+    // The creation defaults' way round: open at dP > 0.
+    {0.02f, 0.5f, 0.003f, 0.6f, 9.982832e-05, 1.22375e-06, 6.885391e-05, 8.979559e-07},
+    {3e-4f, 0.9f, 0.05f, 0.55f, 8.053303e-09, 1.307748e-04, 6.551624e-09, 9.329639e-05},
+};
+
+// A damper element of one of the four kinds, its laminar coefficient stored by its dialog or page.
+struct Damper {
+    DuctDamperData data{};
+    FlowElement element{};
+    Damper(int type, const DamperCase& c) {
+        element.type = (int16_t)type;
+        PlrDamperData& d = data.damper;
+        d.head.coef = c.C_pos;
+        d.head.expt = c.n_pos;
+        d.coef_neg = c.C_neg;
+        d.expt_neg = c.n_neg;
+        if (type >= FE_DFE_FIRST) {
+            element.data = &data;
+            duct_element_derive(&element);
+        } else {
+            element.data = &d;
+            plr_damper_derive(&d);
+        }
+    }
+    bool by_volume() const { return element.type == FE_PLR_BDQ || element.type == FE_DCT_BDQ; }
+    double laminar_pos(const DamperCase& c) const {
+        return element.type == FE_DCT_BDF ? c.mass_laminar_pos : c.volume_laminar_pos;
+    }
+    double laminar_neg(const DamperCase& c) const {
+        return element.type == FE_DCT_BDF ? c.mass_laminar_neg : c.volume_laminar_neg;
+    }
+};
+
+const int DAMPER_KINDS[] = {FE_PLR_BDQ, FE_PLR_BDF, FE_DCT_BDQ, FE_DCT_BDF};
+
+// Every damper kind both ways: C+- rho^v |dP|^n+- at -30, -10, -1 and +10 Pa (v 1 for the volume
+// forms, 0 for the mass forms), and near no flow the laminar line of its own branch,
+// CL rho / mu |dP|, with the dialog's stored coefficient for dP > 0.
+TEST(ElementLawsInTheRun, EachDirectionOfADamperRunsOnItsOwnLaw) {
+    const double rho = 1.2, mu = 1.8e-5;
+    for (int type : DAMPER_KINDS)
+        for (const DamperCase& c : DAMPER_CASES) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " C+ " << c.C_pos << " n+ " << c.n_pos
+                                            << " C- " << c.C_neg << " n- " << c.n_neg);
+            const Damper d(type, c);
+            EXPECT_NEAR(d.data.damper.head.laminar, d.laminar_pos(c), 1e-6 * d.laminar_pos(c));
+            const double k = d.by_volume() ? rho : 1.0;
+            double slope;
+            for (double dP : {-30.0, -10.0, -1.0, 10.0}) {
+                SCOPED_TRACE(dP);
+                const double C = dP < 0 ? c.C_neg : c.C_pos, n = dP < 0 ? c.n_neg : c.n_pos;
+                const double hand = (dP < 0 ? -1 : 1) * C * k * std::pow(std::fabs(dP), n);
+                EXPECT_NEAR(element_flow(&d.element, dP, rho, mu, &slope), hand, 1e-6 * std::fabs(hand));
+                EXPECT_NEAR(slope, n * hand / dP, 1e-6 * std::fabs(hand / dP));
+            }
+            for (double dP : {-1e-6, 1e-6}) {
+                SCOPED_TRACE(dP);
+                const double line = (dP < 0 ? d.laminar_neg(c) : d.laminar_pos(c)) * rho / mu;
+                EXPECT_NEAR(element_flow(&d.element, dP, rho, mu, &slope), line * dP, 1e-6 * line * 1e-6);
+                EXPECT_NEAR(slope, line, 1e-6 * line);
+            }
+        }
+}
+
+// The exhaust damper of the figures, at the fixed air of the dialogs: C- |dP|^0.5 at -1 Pa
+// (-0.0100 kg/s of the mass form, -0.0120 of the volume form), not the 0.00234 kg/s of the other
+// branch's line, and -0.0316 / -0.0380 at -10 Pa.
+TEST(ElementLawsInTheRun, AnExhaustDamperPassesItsOpenSidesFlow) {
+    const double rho = 1.2041, mu = 1.81625e-5;
+    const struct {
+        int type;
+        double at_1, at_10;  // kg/s at -1 and -10 Pa
+    } cases[] = {{FE_PLR_BDF, -0.01, -0.0316228},
+                 {FE_PLR_BDQ, -0.012041, -0.0380770},
+                 {FE_DCT_BDF, -0.01, -0.0316228},
+                 {FE_DCT_BDQ, -0.012041, -0.0380770}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Damper d(c.type, DAMPER_CASES[0]);
+        double slope;
+        EXPECT_NEAR(element_flow(&d.element, -1, rho, mu, &slope), c.at_1, 1e-6);
+        EXPECT_NEAR(element_flow(&d.element, -10, rho, mu, &slope), c.at_10, 1e-6);
+    }
+}
+
+// A fan blows F into a room whose way out is a damper, as a path or a duct segment, drawn from the
+// room outdoors (the air leaves through its dP > 0 branch) or from outdoors into the room (through
+// its dP < 0 branch): the room stands at the pressure difference of that branch's law, turbulent
+// at about 3 Pa (F = C+- rho^v |dP|^n+-) and, at a tenth of the branch's transition, laminar on the
+// branch's own line (F = CL rho / mu |dP|), in the room's air.
+TEST(ElementLawsInTheRun, ADamperDrawnEitherWayStandsOnItsBranchsLaw) {
+    for (int type : DAMPER_KINDS)
+        for (const DamperCase& c : {DAMPER_CASES[0], DAMPER_CASES[1]})
+            for (bool reversed : {false, true})
+                for (bool laminar : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "type " << type << " C+ " << c.C_pos << " C- " << c.C_neg
+                                 << (reversed ? ", reversed" : "") << (laminar ? ", laminar" : ""));
+                    const Damper d(type, c);
+                    const double C = reversed ? c.C_neg : c.C_pos, n = reversed ? c.n_neg : c.n_pos;
+                    Network probe = weather_network(293.15);
+                    probe.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+                    network_conditions(&probe, 1, 0);
+                    const double rho = probe.nodes[0].rho, mu = probe.nodes[0].mu;
+                    const double k = d.by_volume() ? rho : 1.0;
+                    const double line = (reversed ? d.laminar_neg(c) : d.laminar_pos(c)) * rho / mu;
+                    const double transition = std::pow(C * k / line, 1 / (1 - n));
+                    ConstantFlow fan((float)(laminar ? line * 0.1 * transition : C * k * std::pow(3.0, n)));
+                    Network net = weather_network(293.15);
+                    net.settings.abs_tolerance = 1e-15;
+                    net.settings.rel_tolerance = 1e-10;
+                    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+                    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+                    net.links.push_back(link(1, 0, 1, &fan.element));
+                    net.links.push_back(reversed ? link(1, 0, 1, &d.element) : link(0, 1, 1, &d.element));
+                    if (type >= FE_DFE_FIRST) net.links[1].kind = LINK_DUCT;
+                    network_conditions(&net, 1, 0);
+                    network_airflow(&net);
+                    ASSERT_TRUE(net.converged);
+                    ASSERT_EQ(net.nodes[0].rho, rho);
+                    const double F = fan.data.flow, sign = reversed ? -1 : 1;
+                    EXPECT_NEAR(net.links[1].flow, sign * F, 1e-8 * F);
+                    const double dP = laminar ? F / line : std::pow(F / (C * k), 1 / n);
+                    EXPECT_NEAR(net.links[1].dP, sign * dP, 1e-6 * dP);  // the hand coefficients' 7 digits
+                }
+}
+
+// The sample house on a cold day (-20 C outdoors) with a backdraft damper in its crack from
+// outdoors into the living room (path 10, at the floor), the exhaust damper of the first case
+// (C+ 1e-4, C- 0.01, n 0.5, the laminar coefficient its dialog stores), drawn both ways: the stack
+// drives outdoor air in at the floor, through the damper's dP > 0 branch where it is drawn into
+// the room and its dP < 0 branch where it is drawn out of it. Either way the record holds the flow
+// of the branch of its sign at its pressure difference, C rho^v |dP|^n in the outdoor air it
+// draws.
+struct DamperHouse : HouseText {};
+
+TEST_F(DamperHouse, TheDampersRecordHoldsTheFlowOfItsBranch) {
+    const DamperCase& c = DAMPER_CASES[0];
+    const double T = 253.15, rho = 101325.0 / (287.055 * T);
+    for (const char* kind : {"plr_bdq", "plr_bdf"})
+        for (bool into_room : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << kind << (into_room ? ", drawn into the room" : ", drawn out of it"));
+            SetUp();
+            replace("293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
+                    "253.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation");
+            replace("3 ! flow elements:", "4 ! flow elements:");
+            replace(" 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
+                    " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n4 23 " + std::string(kind) +
+                        " damper\nExhaust damper\n 3.529464e-08 0.0001 0.5 0.01 0.5\n-999\n");
+            replace("  10    0  -1   4   1 ",
+                    into_room ? "  10    0  -1   4   4 " : "  10    0   4  -1   4 ");
+            std::string log_text;
+            ASSERT_EQ(run(&log_text), 0) << log_text;
+            const HouseResults r(dir.file("house.sim"));
+            const int path = r.record_of(LINK_PATH, 10);
+            ASSERT_GE(path, 0);
+            const SimPathRecord rec = r.record(1, 0, path);
+            EXPECT_EQ(rec.dP > 0, into_room);
+            EXPECT_GT(std::fabs(rec.dP), 1e-2);  // beyond the laminar parts
+            const double C = rec.dP < 0 ? c.C_neg : c.C_pos;
+            const double k = std::string(kind) == "plr_bdq" ? rho : 1.0;
+            const double hand = (rec.dP < 0 ? -1 : 1) * C * k * std::sqrt(std::fabs(rec.dP));
+            EXPECT_NEAR(rec.flow0, hand, 1e-4 * std::fabs(hand));
+            TearDown();
+        }
 }
 
 }  // namespace

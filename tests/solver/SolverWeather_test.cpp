@@ -139,7 +139,8 @@ TEST_F(WeatherHouse, DayTypesAndHumiditiesNoRunTakesAreRefused) {
 
 // A weather file writing midnight both ways, 1/1 24:00:00 and then 1/2 00:00:00 with the same
 // values, runs as the file with the record once; with other values the run is refused naming
-// both lines.
+// both lines. Written a third time, with the same values or others, the run is refused naming the
+// third line, out of order, and writes no results.
 TEST_F(WeatherHouse, MidnightWrittenTwiceRunsAsOnce) {
     const char* types[3] = {"1", "2", "3"};
     days(types, "0.002");
@@ -170,6 +171,21 @@ TEST_F(WeatherHouse, MidnightWrittenTwiceRunsAsOnce) {
                       dir.file("days.wth")),
         std::string::npos)
         << log_text;
+    for (const char* third :
+         {" 280 101000 3 200 0.004 0 0 0 0 0\n", " 280 101000 2.5 200 0.004 0 0 0 0 0\n"}) {
+        SCOPED_TRACE(third);
+        std::filesystem::remove(dir.file("house.sim"));
+        write_text_file(dir.file("days.wth"),
+                        with("1/1 24:00:00" + record + "1/2 00:00:00" + record + "1/2 00:00:00" + third));
+        EXPECT_EQ(run(&log_text), 2) << log_text;
+        EXPECT_NE(log_text.find("error: bad weather file " + dir.file("days.wth") +
+                                ": Weather file records out of order: 1/2 00:00:00 (after the record of "
+                                "1/2 00:00:00), in line 10 of " +
+                                dir.file("days.wth")),
+                  std::string::npos)
+            << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    }
 }
 
 }  // namespace

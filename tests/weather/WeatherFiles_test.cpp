@@ -118,7 +118,7 @@ TEST_F(Files, FilesOverTheYearsEndReadInTheirOrder) {
 // Midnight written both ways, 24:00 of a day and then 0:00 of the next, is one instant written
 // twice: taken once where the values the run reads agree (the file reads as without the second),
 // refused naming both lines where they differ. 0:00 before 24:00 of the day before stays out of
-// order.
+// order, and so does a third record of the midnight, at the instant of the one above it.
 TEST_F(Files, MidnightWrittenTwiceIsOneInstant) {
     const std::string base = replace(WEATHER_OK, "1/2 24:00:00",
                                      "1/1 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n"
@@ -184,6 +184,44 @@ TEST_F(Files, MidnightWrittenTwiceIsOneInstant) {
     EXPECT_NE(why.find("Weather file records out of order: 1/1 24:00:00 (after the record of 1/2 00:00:00)"),
               std::string::npos)
         << why;
+    // Written three times (lines 8, 9 and 10), with the same values or with others: the third is out
+    // of order after the 0:00 above it, on its own line. Whatever follows a midnight written twice
+    // is read after that 0:00.
+    const std::string again = "1/2 00:00:00 280 101000 3 200 0.004 0 0 0 0 0\n";
+    const struct {
+        const char* what;
+        std::string third;  // line 10
+        const char* why;
+    } thrice[] = {
+        {"the same values", again,
+         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
+        {"another wind speed", "1/2 00:00:00 280 101000 2.5 200 0.004 0 0 0 0 0\n",
+         "Weather file records out of order: 1/2 00:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
+        {"0:00 in seconds", "1/2 0 281 101000 3 200 0.004 0 0 0 0 0\n",
+         "Weather file records out of order: 1/2 0 (after the record of 1/2 00:00:00), in line 10 of "},
+        {"24:00 of the day before again", "1/1 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n",
+         "Weather file records out of order: 1/1 24:00:00 (after the record of 1/2 00:00:00), in line 10 "
+         "of "},
+        {"a time that is none", "1/2 25:00:00 280 101000 3 200 0.004 0 0 0 0 0\n",
+         "Bad weather file time record: 1/2 25:00:00 (after the record of 1/2 00:00:00): time 25:00:00 is no "
+         "time h:mm:ss or 0 to 86400 s, in line 10 of "},
+    };
+    for (const auto& c : thrice) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            write("thrice.wth", replace(base, "1/2 24:00:00", again + c.third + "1/2 24:00:00"));
+        EXPECT_EQ(weather_file_parse(path, &d, &why), -1);
+        EXPECT_NE(why.find(c.why + path), std::string::npos) << why;
+        EXPECT_TRUE(d.records.empty());
+    }
+    // Twice, then the next record: read as the file with the midnight once.
+    const std::string path = write("twice_then.wth", replace(base, "1/2 24:00:00",
+                                                             again + "1/2 06:00:00 285 101000 "
+                                                                     "3 200 0.004 0 0 0 0 0\n1/2 24:00:00"));
+    ASSERT_EQ(weather_file_parse(path, &d, &why), 0) << why;
+    EXPECT_EQ(d.records.size(), 5u);
 }
 
 // What the readers give the solver for its error line: the fault and the record where it lies.
