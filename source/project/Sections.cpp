@@ -72,6 +72,14 @@ const char* section_token_place() {
     return place.c_str();
 }
 
+const char* section_mark_place(int64_t mark) {
+    if (mark == SECTION_LAST_TOKEN) return section_token_place();
+    static std::string place;
+    const LinePlace at = mark_place(mark);
+    place = std::string(at.text) + at.file;
+    return place.c_str();
+}
+
 void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value) {
     char who[16] = "";
     if (number != 0) std::snprintf(who, sizeof who, " %ld", (long)number);
