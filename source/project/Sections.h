@@ -120,13 +120,14 @@ int64_t section_token_mark();
 // " in line <L> of <file>" for the token read last ("" when no file is open), for a message of
 // its own.
 const char* section_token_place();
-// keyword_index for a keyword just read: one not in the table (and not empty) is ERROR
+// The mark of "the token read last" for the keyword and name look-ups, reference tests and
+// resolvers below; a mark of -1 names no place (a reference resolved once the file's read is over).
+constexpr int64_t SECTION_LAST_TOKEN = -2;
+// keyword_index for a keyword read from the file, its place marked when it was read
+// (SECTION_LAST_TOKEN: the token read last): one not in the table (and not empty) is ERROR
 // "Undefined Element Type: " + keyword + " in line <L> of <file>". Returns its index, or the
 // table's size for none.
-int section_keyword_index(const char* word, const char* const* table);
-// The mark of "the token read last" for the name look-ups, reference tests and resolvers below;
-// a mark of -1 names no place (a reference resolved once the file's read is over).
-constexpr int64_t SECTION_LAST_TOKEN = -2;
+int section_keyword_index(const char* word, const char* const* table, int64_t mark = SECTION_LAST_TOKEN);
 // " in line <L> of <file>" for a value whose place was marked (section_token_mark) when it was
 // read (SECTION_LAST_TOKEN: the token read last); "" for no place. Its line is looked up here.
 const char* section_mark_place(int64_t mark);

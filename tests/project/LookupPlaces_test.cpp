@@ -23,7 +23,7 @@ struct Case {
 };
 
 struct LookupPlaces : ConvertWorld {
-    // The boxes of the open of `path`, the first of them the refusal; no box of what stood after.
+    // The boxes of the open of `path`: the refusal, then only the read's closing lines.
     std::vector<std::string> refused_boxes(const std::string& path, const std::string& said) {
         int opened = 0;
         std::vector<std::string> boxes = open_boxes(path, &opened);
@@ -31,6 +31,7 @@ struct LookupPlaces : ConvertWorld {
         EXPECT_FALSE(boxes.empty() || boxes[0] != "ERROR: " + said) << (boxes.empty() ? "no box" : boxes[0]);
         for (size_t k = 1; k < boxes.size(); k++)
             EXPECT_TRUE(boxes[k].find("PRJ read error") != std::string::npos ||
+                        boxes[k] == "ERROR: Could not read project file" ||
                         boxes[k].find("Failed to read project file") != std::string::npos)
                 << boxes[k];
         return boxes;
@@ -100,6 +101,10 @@ TEST_F(LookupPlaces, AnOlderProjectsRefusalNamesTheUsersFileAndLine) {
     house_23 = replaced(house_23, "0 ! duct elements:\n",
                         "1 ! duct elements:\n1 23 dct_plr d29plr\nDuct orifice\n 2.70811e-05 0.00848528 0.5 "
                         "0.01 0.112838 0.6 1 1\n 0.24 0.8 0.04 0.2 0.2 0 0.5 250\n 1 1 1 1 1 1 1 1\n");
+    house_23 = replaced(house_23, "0 ! filter elements:\n", "1 ! filter elements:\n1 cef 0.5 0.05 50 1 2 cef1\nd\n  0\n");
+    // A 2.2 project with a control node, whose kind its conversion reads.
+    const std::string house_22 = replaced(convert_fixture("empty_22.prj"), "0 ! control nodes:\n",
+                                          "1 ! control nodes:\n  1 set   1 0 0   0   0 c\nd\n 1\n");
     int opened = 0;
     write_text_file(dir.file("house(2.3).prj"), house_23);
     const std::vector<std::string> whole = open_boxes(dir.file("house(2.3).prj"), &opened);
@@ -116,6 +121,9 @@ TEST_F(LookupPlaces, AnOlderProjectsRefusalNamesTheUsersFileAndLine) {
         {house_23, {"1 23 plr_orfc e00orfc", 0, 2, "xyz", "Undefined Element Type: xyz in line {}"}},
         {house_23, {"1 23 dct_plr d29plr", 0, 2, "dct_xyz", "Undefined Element Type: dct_xyz in line {}"}},
         {house_23, {"1 CO2 ccf a_ccf", 0, 1, "CQ2", "Name not found: CQ2 in line {}"}},
+        // Kinds a conversion step reads itself.
+        {house_23, {"1 cef 0.5", 0, 1, "xyz", "Undefined Element Type: xyz in line {}"}},
+        {house_22, {"  1 set   1", 0, 1, "xyz", "Undefined Element Type: xyz in line {}"}},
     };
     for (const Older& o : cases) {
         SCOPED_TRACE(o.text.substr(0, 12) + ": " + o.c.anchor + " " + o.c.value);
