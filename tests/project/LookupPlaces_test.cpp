@@ -14,13 +14,7 @@
 
 namespace {
 
-struct Case {
-    const char* anchor;  // text of a line: the value stands `after` lines below it
-    int after;
-    int token;  // the value's token in its line, from 0
-    const char* value;
-    const char* said;  // the refusal before " of <file>"; {} stands for the line
-};
+using Case = TokenRefusal;
 
 struct LookupPlaces : ConvertWorld {
     // The boxes of the open of `path`: the refusal, then only the read's closing lines.
