@@ -147,7 +147,7 @@ TEST_F(LibraryOneRefusal, AnUndefinedTypeOrSpeciesNameIsRefusedNamingFileLineAnd
         // The read of an older library leaves its converted copy's path in `path`.
         const std::string user = dir.file("damaged.lb" + std::to_string(c.kind));
         std::snprintf(path, sizeof path, "%s", user.c_str());
-        expect_refused_once(boxes, std::string(c.refusal) + c.word + " in line " + std::to_string(line) + " of " +
-                                       user);
+        expect_refused_once(
+            boxes, std::string(c.refusal) + c.word + " in line " + std::to_string(line) + " of " + user);
     }
 }

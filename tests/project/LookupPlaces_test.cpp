@@ -32,7 +32,8 @@ struct LookupPlaces : ConvertWorld {
     }
     // The text of `lines` with the case's value set, written as `name`: its path, and the line
     // of the value in *line.
-    std::string damaged(const std::vector<std::string>& lines, const Case& c, const std::string& name, int* line) {
+    std::string damaged(const std::vector<std::string>& lines, const Case& c, const std::string& name,
+                        int* line) {
         const std::string text = token_set(lines, c.anchor, c.after, c.token, c.value, line);
         EXPECT_FALSE(text.empty()) << c.anchor;
         const std::string path = dir.file(name);
@@ -83,19 +84,23 @@ TEST_F(LookupPlaces, AnOlderProjectsRefusalNamesTheUsersFileAndLine) {
     };
     // A 2.3 project with a species, a source/sink element of it, an airflow and a duct element.
     std::string house_23 = convert_fixture("empty_23.prj");
-    house_23 = replaced(house_23, "0 ! species:\n",
-                        "1 ! species:\n! # s t   molwt    mdiam       edens       decay       Dm          CCdef"
-                        "        Cp    u...  name\n  1 0 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  "
-                        "2.0000e-05  6.0000e-04 1000.000 0 0 0 0 0 CO2\nCarbon dioxide\n");
-    house_23 = replaced(house_23, "0 ! source/sink elements:\n",
-                        "1 ! source/sink elements:\n1 CO2 ccf a_ccf\nConstant coefficient\n 1e-06 2e-07 3 4\n");
-    house_23 = replaced(house_23, "0 ! flow elements:\n",
-                        "1 ! flow elements:\n1 23 plr_orfc e00orfc\nOrifice of 0.01 m2\n 2.70811e-05 0.00848528 "
-                        "0.5 0.01 0.112838 0.6 30 1 1\n");
+    house_23 =
+        replaced(house_23, "0 ! species:\n",
+                 "1 ! species:\n! # s t   molwt    mdiam       edens       decay       Dm          CCdef"
+                 "        Cp    u...  name\n  1 0 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  "
+                 "2.0000e-05  6.0000e-04 1000.000 0 0 0 0 0 CO2\nCarbon dioxide\n");
+    house_23 =
+        replaced(house_23, "0 ! source/sink elements:\n",
+                 "1 ! source/sink elements:\n1 CO2 ccf a_ccf\nConstant coefficient\n 1e-06 2e-07 3 4\n");
+    house_23 =
+        replaced(house_23, "0 ! flow elements:\n",
+                 "1 ! flow elements:\n1 23 plr_orfc e00orfc\nOrifice of 0.01 m2\n 2.70811e-05 0.00848528 "
+                 "0.5 0.01 0.112838 0.6 30 1 1\n");
     house_23 = replaced(house_23, "0 ! duct elements:\n",
                         "1 ! duct elements:\n1 23 dct_plr d29plr\nDuct orifice\n 2.70811e-05 0.00848528 0.5 "
                         "0.01 0.112838 0.6 1 1\n 0.24 0.8 0.04 0.2 0.2 0 0.5 250\n 1 1 1 1 1 1 1 1\n");
-    house_23 = replaced(house_23, "0 ! filter elements:\n", "1 ! filter elements:\n1 cef 0.5 0.05 50 1 2 cef1\nd\n  0\n");
+    house_23 = replaced(house_23, "0 ! filter elements:\n",
+                        "1 ! filter elements:\n1 cef 0.5 0.05 50 1 2 cef1\nd\n  0\n");
     // A 2.2 project with a control node, whose kind its conversion reads.
     const std::string house_22 = replaced(convert_fixture("empty_22.prj"), "0 ! control nodes:\n",
                                           "1 ! control nodes:\n  1 set   1 0 0   0   0 c\nd\n 1\n");
@@ -111,7 +116,8 @@ TEST_F(LookupPlaces, AnOlderProjectsRefusalNamesTheUsersFileAndLine) {
     const std::string house_10 = convert_fixture("house_10.prj");
     const Older cases[] = {
         {house_10, {"1 23 plr_orfc e00orfc", 0, 2, "xyz", "Undefined Element Type: xyz in line {}"}},
-        {house_23, {"! rows cols", 1, 4, "-293.15", "Invalid default temperature, run control: -293.15 in line {}"}},
+        {house_23,
+         {"! rows cols", 1, 4, "-293.15", "Invalid default temperature, run control: -293.15 in line {}"}},
         {house_23, {"1 23 plr_orfc e00orfc", 0, 2, "xyz", "Undefined Element Type: xyz in line {}"}},
         {house_23, {"1 23 dct_plr d29plr", 0, 2, "dct_xyz", "Undefined Element Type: dct_xyz in line {}"}},
         {house_23, {"1 CO2 ccf a_ccf", 0, 1, "CQ2", "Name not found: CQ2 in line {}"}},

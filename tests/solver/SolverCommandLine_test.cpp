@@ -175,12 +175,16 @@ TEST_F(SolverCommandLine, AProjectOfAnOlderVersionIsRefusedInOneLineAndLeftAsItW
         const char* fixture;
         const char* version;
     };
-    const Case cases[] = {{"house_10.prj", "1.0"}, {"empty_20.prj", "2.0"}, {"empty_21.prj", "2.1"},
-                          {"empty_22.prj", "2.2"}, {"empty_23.prj", "2.3"}};
+    const Case cases[] = {{"house_10.prj", "1.0"},
+                          {"empty_20.prj", "2.0"},
+                          {"empty_21.prj", "2.1"},
+                          {"empty_22.prj", "2.2"},
+                          {"empty_23.prj", "2.3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string old = dir.file("old.prj");
-        const std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + c.fixture);
+        const std::string text =
+            read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + c.fixture);
         write_text_file(old, text);
         std::remove(dir.file("old.log").c_str());
         std::map<std::string, std::string> before = folder_state(dir.path);
