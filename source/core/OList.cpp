@@ -38,10 +38,10 @@ Elmt* elmt_find_quiet(Elmt* first, const char* name) {
     return nullptr;
 }
 
-Elmt* elmt_find(Elmt* first, const char* name) {
+Elmt* elmt_find(Elmt* first, const char* name, const char* place) {
     if (name[0] == ' ') return nullptr;
     Elmt* e = elmt_find_quiet(first, name);
-    if (!e) ERR_REPORT(SEV_ERROR, "Name not found: ", name);
+    if (!e) ERR_REPORT(SEV_ERROR, "Name not found: ", name, place);
     return e;
 }
 

@@ -29,8 +29,9 @@ void elmt_tail_reset();
 // First entry from `first` on whose name equals `name` exactly, or nullptr. No message.
 Elmt* elmt_find_quiet(Elmt* first, const char* name);
 // As elmt_find_quiet; a name beginning with a blank (" <none>") gives nullptr silently,
-// any other name not found is ERROR "Name not found: ".
-Elmt* elmt_find(Elmt* first, const char* name);
+// any other name not found is ERROR "Name not found: " + name + place (a file's reader gives
+// the place the name was read from, " in line 12 of house.prj").
+Elmt* elmt_find(Elmt* first, const char* name, const char* place = "");
 
 // Copies size bytes of the template into a record from the free chain (or from the pool,
 // tag "elmt"), links it after every entry whose name sorts lower or equal, sets
@@ -72,8 +73,8 @@ T* elmt_find_quiet(T* first, const char* name) {
     return reinterpret_cast<T*>(elmt_find_quiet(elmt_cast(first), name));
 }
 template <class T>
-T* elmt_find(T* first, const char* name) {
-    return reinterpret_cast<T*>(elmt_find(elmt_cast(first), name));
+T* elmt_find(T* first, const char* name, const char* place = "") {
+    return reinterpret_cast<T*>(elmt_find(elmt_cast(first), name, place));
 }
 template <class T>
 T* elmt_find_quiet(T** head, const char* name) {

@@ -283,7 +283,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         if (x->number != i) section_value_refuse("Xlimit number mis-match: ", i, x->number);
         char name[ELMT_NAME_SIZE];
         section_name_read(name);
-        x->species = elmt_find(*species, name);
+        x->species = section_name_find(*species, name);
         int16_t count = read_short(0, "point count");
         const int64_t count_at = section_token_mark();
         section_name_read(x->name);

@@ -35,11 +35,12 @@ const char* const FILTER_ELEMENT_TAG = "FlteLst";
 const char* const CSE_TAG = "CseLst";
 const char* const FILTER_ARRAY_TAG = "FtlLst";  // the tag filter_list_release frees with
 
-// A species named by the next token (mode given); "Name not found: " when it is not listed.
+// A species named by the next token (mode given); "Name not found: " with its place when it is
+// not listed.
 Species* species_read(Species* species, int mode) {
     char name[ELMT_NAME_SIZE];
     read_token(name, mode, ELMT_NAME_SIZE);
-    return elmt_find(species, name);
+    return section_name_find(species, name);
 }
 
 // 1 when the count of separate records (pairs, members, species values) lies within what
@@ -719,10 +720,11 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         char species_name_read[ELMT_NAME_SIZE];
         char keyword[ELMT_NAME_SIZE];
         read_token(species_name_read, 0, ELMT_NAME_SIZE);
+        const int64_t species_at = section_token_mark();
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->kind = (int16_t)section_keyword_index(keyword, cse_keywords);
         const int64_t kind_at = section_token_mark();
-        if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
+        if (e->kind != CSE_SUP) e->species = section_name_find(species, species_name_read, species_at);
         section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);
         if (e->kind >= CSE_KIND_COUNT)

@@ -280,7 +280,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
                 section_value_refuse("Invalid unit number, node ", i, unit);
             char name[ELMT_NAME_SIZE];
             if (!read_token(name, 0, sizeof name)) name[0] = '\0';
-            if (d->quantity == SENSE_MASS_FRACTION) d->species = elmt_find(species, name);
+            if (d->quantity == SENSE_MASS_FRACTION) d->species = section_name_find(species, name);
             break;
         }
         case CTRL_SCH: {

@@ -695,7 +695,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         const int32_t icon = read_int(0, "icon");
         char word[ELMT_NAME_SIZE];
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
-        e->type = (int16_t)keyword_index(word, flow_element_keywords);
+        e->type = (int16_t)section_keyword_index(word, flow_element_keywords);
         if (element_icon_valid(icon, e->type))
             e->icon = (uint8_t)icon;
         else

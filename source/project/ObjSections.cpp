@@ -417,7 +417,7 @@ int32_t read_exposures(PoolBlock** pool) {
             tail = p;
             char name[ELMT_NAME_SIZE];
             if (read_token(name, 1, (int)sizeof name)) {
-                p->species = elmt_find(species_list, name);
+                p->species = section_name_find(species_list, name);
                 if (!p->species) error_report(SEV_ERROR, __FILE__, __LINE__, "Species not found: ", name, "");
             }
             p->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,

@@ -291,6 +291,14 @@ int project_file_check(const char* path) {
     return 1;
 }
 
+int project_file_version(const char* path) {
+    char version[HEADER_LINE_SIZE] = "";
+    int k = -1;
+    const HeaderKind kind = header_read(path, version, sizeof version, &k);
+    if (kind == HEADER_VERSION_10) return 0;
+    return kind == HEADER_VERSION ? k : -1;
+}
+
 namespace {
 
 // Step 2: the file of the current version into the model. 0 read, 1 failed.

@@ -21,6 +21,10 @@ int project_read(const char* path, const char** read_path);
 // the file is of a version that can be read or converted; otherwise the ERROR that reading
 // would give is reported and the result is 1.
 int project_file_check(const char* path);
+// The version of the project file at `path` by its header, as its index in prj_versions (0 for
+// 1.0, prj_version_index for the current one); -1 when the file cannot be read or its header
+// names no version. Nothing is reported.
+int project_file_version(const char* path);
 
 // Path icons (codes 23 .. 31) of every level take the icon code of their path (23 .. 25),
 // and the fan icons (28 and up) the code of the path's orientation.

@@ -243,17 +243,21 @@ static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* wha
 }
 
 // The reference values and the airflow test flags. A count of 2 or more is followed by the
-// values; a smaller one is the valZ of a file written without reference values.
+// values; a smaller one is the valZ of a file written without reference values, whose line
+// holds valD and valC after it: a number alone on its line is a count, and one below 2 is
+// refused as the count it is.
 static void rvals_read() {
     RunControl& rc = run_control;
     int32_t errors = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
     int16_t count = section_short_read(1, "rvals count", "run control", 0);
     bool count_bad = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors;
+    if (!count_bad && count < 2 && reader_line_ends()) {
+        section_code_refuse("rvals count", "run control", 0, count);
+        count_bad = true;
+    }
     if (count >= 2 && !count_bad) {
         if (!section_count_fits(count)) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", (int)count);
-            error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid rvals count, run control: ", text, "");
+            section_code_refuse("rvals count", "run control", 0, count);
         } else {
             rvals_new(count);
             for (int32_t i = 0; i < count; i++) {
@@ -275,14 +279,18 @@ void read_run_control() {
     const int32_t first = section_error_mark();
 
     int16_t rows = section_short_read(1, "grid rows", "run control", 0);
+    const int64_t rows_at = section_token_mark();
     int16_t cols = section_short_read(0, "grid columns", "run control", 0);
     if (run_control_grid_valid(rows, cols)) {
         prj_grid_rows = rows;
         prj_grid_cols = cols;
     } else {
+        // The rows' line when they alone are refused, else the columns' (the same line as written).
+        const bool rows_refused = !run_control_grid_valid(rows, 3);
         char text[32];
         std::snprintf(text, sizeof text, "%d x %d", (int)rows, (int)cols);
-        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text, "");
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text,
+                     section_mark_place(rows_refused ? rows_at : SECTION_LAST_TOKEN), "");
     }
     index_store(&default_units, read_short_wide(0, "unit system"), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
@@ -292,7 +300,8 @@ void read_run_control() {
     } else {
         char text[32];
         std::snprintf(text, sizeof text, "%g", (double)temperature);
-        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid default temperature, run control: ", text, "");
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid default temperature, run control: ", text,
+                     section_token_place(), "");
     }
     unit_read(&temperature_unit, UNITS_TEMPERATURE, "temperature unit");
     wind_north = read_float(0, "wind_north");

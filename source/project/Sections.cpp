@@ -72,6 +72,14 @@ const char* section_token_place() {
     return place.c_str();
 }
 
+const char* section_mark_place(int64_t mark) {
+    if (mark == SECTION_LAST_TOKEN) return section_token_place();
+    static std::string place;
+    const LinePlace at = mark_place(mark);
+    place = std::string(at.text) + at.file;
+    return place.c_str();
+}
+
 void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value) {
     char who[16] = "";
     if (number != 0) std::snprintf(who, sizeof who, " %ld", (long)number);
@@ -93,12 +101,12 @@ void section_value_refuse(const char* message, int32_t referrer, int32_t value) 
     section_value_refuse_at(section_token_mark(), message, referrer, value);
 }
 
-int section_keyword_index(const char* word, const char* const* table) {
+int section_keyword_index(const char* word, const char* const* table, int64_t mark) {
     // The line is looked up only for a word the table lacks.
     int i = 0;
     for (; table[i][0]; i++)
         if (std::strcmp(table[i], word) == 0) return i;
-    return word[0] ? keyword_index(word, table, section_token_place()) : i;
+    return word[0] ? keyword_index(word, table, section_mark_place(mark)) : i;
 }
 
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,

@@ -20,6 +20,7 @@
 
 #include "model/ValueBounds.h"
 #include "core/Heap.h"
+#include "core/OList.h"
 #include "core/Reader.h"
 #include "model/ModelList.h"
 
@@ -119,10 +120,27 @@ int64_t section_token_mark();
 // " in line <L> of <file>" for the token read last ("" when no file is open), for a message of
 // its own.
 const char* section_token_place();
-// keyword_index for a keyword just read: one not in the table (and not empty) is ERROR
+// The mark of "the token read last" for the keyword and name look-ups, reference tests and
+// resolvers below; a mark of -1 names no place (a reference resolved once the file's read is over).
+constexpr int64_t SECTION_LAST_TOKEN = -2;
+// keyword_index for a keyword read from the file, its place marked when it was read
+// (SECTION_LAST_TOKEN: the token read last): one not in the table (and not empty) is ERROR
 // "Undefined Element Type: " + keyword + " in line <L> of <file>". Returns its index, or the
 // table's size for none.
-int section_keyword_index(const char* word, const char* const* table);
+int section_keyword_index(const char* word, const char* const* table, int64_t mark = SECTION_LAST_TOKEN);
+// " in line <L> of <file>" for a value whose place was marked (section_token_mark) when it was
+// read (SECTION_LAST_TOKEN: the token read last); "" for no place. Its line is looked up here.
+const char* section_mark_place(int64_t mark);
+// elmt_find for a name read from the file, its place marked when it was read (SECTION_LAST_TOKEN:
+// the token read last): a name not in the list is ERROR "Name not found: " + name + " in line
+// <L> of <file>", and none; a name beginning with a blank is none silently. The line is looked
+// up only for a name the list lacks.
+template <class T>
+T* section_name_find(T* first, const char* name, int64_t mark = SECTION_LAST_TOKEN) {
+    if (name[0] == ' ') return nullptr;
+    if (T* found = elmt_find_quiet(first, name)) return found;
+    return elmt_find(first, name, section_mark_place(mark));
+}
 // True when lo <= value <= hi; else refused and false.
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
                         int32_t number);
@@ -189,10 +207,6 @@ inline int16_t section_short_read(int mode, const char* field, const char* recor
     return read_token_long(mode, INT16_MIN, INT16_MAX, &v) ? (int16_t)v
                                                             : section_short_read_other(mode, field, record, number);
 }
-
-// The mark of "the token read last" for the reference tests and resolvers below; a mark of -1
-// names no place (a reference resolved once the file's read is over).
-constexpr int64_t SECTION_LAST_TOKEN = -2;
 
 // 1 when 0 <= number <= count; else ERROR message + referrer + ": " + number + " in line <L> of
 // <file>" (the line of the token read last) and 0.

@@ -10,6 +10,7 @@
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
+#include "project/Sections.h"
 #include "project/Zconvert.h"
 
 namespace {
@@ -77,6 +78,7 @@ void control_nodes(FILE* out, int n) {
         record_line_check("control node", i);
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
+        const int64_t kind_at = section_token_mark();
         int seq = read_short(0);
         unsigned f = (uint16_t)read_short(0);
         int count = read_short(0), c1 = read_short(0), c2 = read_short(0);
@@ -84,7 +86,7 @@ void control_nodes(FILE* out, int n) {
         line_read(description, (int)sizeof description);
         out_printf(out, "%3d %3s %3d %1u %1d %3d %3d %s\n%s\n", number, kind, seq, f, count, c1, c2, name,
                      description);
-        switch (control_group(keyword_index(kind, kControlKinds))) {
+        switch (control_group(section_keyword_index(kind, kControlKinds, kind_at))) {
             case SENSOR: {
                 double a = read_float(1), b = read_float(0), c = read_float(0), d = read_float(0);
                 int s1 = read_short(0), s2 = read_short(0), s3 = read_short(0);

@@ -10,6 +10,7 @@
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "model/RunControl.h"
+#include "project/Sections.h"
 #include "project/Zconvert.h"
 
 namespace {
@@ -105,12 +106,13 @@ void filter_elements(FILE* out) {
         record_number_check(number, i, "Filter element number mis-match: ");
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
+        const int64_t kind_at = section_token_mark();
         double a = read_float(0), b = read_float(0), c = read_float(0);
         int u1 = read_short(0), u2 = read_short(0);
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
         out_printf(out, "%d %s %g %g %g %d %d %s\n%s\n", number, kind, a, b, c, u1, u2, name, description);
-        int k = keyword_index(kind, kinds);
+        int k = section_keyword_index(kind, kinds, kind_at);
         if (k == 0) {
             int count = read_short(1);
             out_printf(out, "%3d\n", count);

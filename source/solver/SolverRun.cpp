@@ -1366,6 +1366,12 @@ int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files)
     const std::string prj = project_file ? project_file : "";
     const std::string refused = run_name_fault(prj);
     if (!refused.empty()) return fault(log, refused);
+    // A project of an older version is the editor's to convert: it opens the converted project
+    // untitled for the user to review and save under a name, and the run takes the saved one.
+    const int version = project_file_version(prj.c_str());
+    if (version >= 0 && version < prj_version_index)
+        return fault(log, prj + " is a project of VorodiD " + prj_versions[version] +
+                              ", an older version: open it in VorodiD and save it to run it");
     const std::string base = run_project_base(prj);
     const std::string sim = base + ".sim";
 

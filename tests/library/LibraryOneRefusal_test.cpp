@@ -109,3 +109,45 @@ TEST_F(LibraryOneRefusal, ASectionEndThatIsNotMinus999IsRefusedNamingWhatStandsT
 }
 
 }  // namespace
+
+// An element type not in its table and a species name not in the library's list are refused
+// once, naming the user's file, the line that holds them and the word; in a library of an older
+// version too (its converted copy never named).
+TEST_F(LibraryOneRefusal, AnUndefinedTypeOrSpeciesNameIsRefusedNamingFileLineAndWord) {
+    struct Case {
+        const char* fixture;
+        int kind;
+        const char* anchor;  // text of the line holding the word
+        int token;           // the word's token in the line, from 0
+        const char* word;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"openings.lb3", 3, "1 23 plr_orfc e00orfc", 2, "xyz", "Undefined Element Type: "},
+        {"ducts.lb4", 4, "2 23 dct_plr d29plr", 2, "dct_xyz", "Undefined Element Type: "},
+        {"old_openings.lb3", 3, "1 23 plr_qcn e05qcn", 2, "xyz", "Undefined Element Type: "},
+        {"old_ducts.lb4", 4, "2 23 dct_cmf d33cmf", 2, "dct_xyz", "Undefined Element Type: "},
+        {"office.lb0", 0, "1 CO2 2 co2_8h", 1, "CQ2", "Name not found: "},
+        {"office.lb0", 0, "  CO2 0.9", 0, "CQ2", "Name not found: "},
+        {"office.lb0", 0, " CO2 VOC 0.1", 1, "VQC", "Name not found: "},
+        {"office.lb0", 0, "1 CO2 ccf a_ccf", 1, "CQ2", "Name not found: "},
+        {"old_office.lb0", 0, "1 CO2 1 co2_8h", 1, "CQ2", "Name not found: "},
+        {"old_office.lb0", 0, " CO2 VOC 0.1", 0, "CQ2", "Name not found: "},
+        {"old_office.lb0", 0, "1 VOC ccf a_ccf", 1, "VQC", "Name not found: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + ": " + c.anchor);
+        const std::vector<std::string> lines = fixture_lines(c.fixture, c.kind);
+        int line = 0;
+        const std::string text = token_set(lines, c.anchor, 0, c.token, c.word, &line);
+        ASSERT_FALSE(text.empty());
+        int read = -1;
+        const std::vector<std::string> boxes = boxes_of(text, c.kind, &read);
+        EXPECT_NE(read, 1);
+        // The read of an older library leaves its converted copy's path in `path`.
+        const std::string user = dir.file("damaged.lb" + std::to_string(c.kind));
+        std::snprintf(path, sizeof path, "%s", user.c_str());
+        expect_refused_once(
+            boxes, std::string(c.refusal) + c.word + " in line " + std::to_string(line) + " of " + user);
+    }
+}

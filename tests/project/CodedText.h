@@ -58,6 +58,16 @@ inline std::string token_set(std::vector<std::string> lines, const std::string& 
     return joined(lines);
 }
 
+// A value set in a project to be refused: the token of a line found by its text, the value it
+// is set to, and the refusal it gives.
+struct TokenRefusal {
+    const char* anchor;  // text of a line: the value stands `after` lines below it
+    int after;
+    int token;  // the value's token in its line, from 0
+    const char* value;
+    const char* said;  // the refusal before " of <file>"; {} stands for the line
+};
+
 // A row's message with its {} standing for the value.
 inline std::string filled(const std::string& message, const std::string& value) {
     std::string text = message;

@@ -309,7 +309,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         {"sensor unit", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 1 0 0 0 30 none\n"),
          "Invalid unit number, node 1: 30 in line 5"},
         {"species", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 0 0 0 0 0 NO2\n"),
-         "Name not found: NO2"},
+         "Name not found: NO2 in line 5"},
         {"week schedule", nodes_section(1, "  1 sch   1 0 0   0   0 a\nd\n 2\n"),
          "Invalid schedule number, node 1: 2 in line 5"},
         {"day schedule", nodes_section(1, "  1 dls   1 0 1   0   0 a\nd\n 1 3\n"),

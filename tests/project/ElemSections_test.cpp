@@ -189,7 +189,7 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
     const Case cases[] = {
         {"record number", head1 + "2 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n",
          "Element number mis-match: 1: 2 in line 2"},
-        {"keyword", head1 + "1 23 plr_xyz a\nd\n-999\n", "Undefined Element Type: plr_xyz"},
+        {"keyword", head1 + "1 23 plr_xyz a\nd\n-999\n", "Undefined Element Type: plr_xyz in line 2"},
         {"end line", head1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-99\n", "Section end mark -99 is not -999, in line 5"},
         {"count beyond the file", "90 ! flow elements:\n-999\n", "Invalid element count: 90 in line 1"},
         {"negative count", "-2 ! flow elements:\n-999\n", "Invalid element count: -2 in line 1"},
@@ -252,7 +252,7 @@ TEST_F(ElemSectionsTest, AnUnknownKeywordGivesAnElementWithoutData) {
     read_elements("1 ! flow elements:\n1 23 plr_xyz a\nd\n-999\n");
     auto lines = error_lines();
     ASSERT_EQ(lines.size(), 2u) << log.text();
-    EXPECT_EQ(lines[0], "Undefined Element Type: plr_xyz");
+    EXPECT_EQ(lines[0].rfind("Undefined Element Type: plr_xyz in line 2 of ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "Invalid element type 41");
     ASSERT_NE(element("a"), nullptr);
     EXPECT_EQ(element("a")->type, 41);

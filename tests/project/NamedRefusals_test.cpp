@@ -15,13 +15,7 @@
 
 namespace {
 
-struct Case {
-    const char* anchor;  // text of a line: the value stands `after` lines below it
-    int after;
-    int token;  // the value's token in its line, from 0
-    const char* value;
-    const char* said;  // the refusal before " of <file>"; {} stands for the line
-};
+using Case = TokenRefusal;
 
 const Case cases[] = {
     {"VorodiD 2.4c", 0, 2, "1e5", "Bad short integer: 1e5 for echo flag, value 3, in line {}"},

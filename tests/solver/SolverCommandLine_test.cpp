@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,48 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
 #ifndef _WIN32
     EXPECT_EQ(std::filesystem::exists("/dev/null.log"), dev_log_before);
 #endif
+}
+
+// A project of an older version is the editor's to convert: the run refuses it in one error line
+// naming the user's file and its version, before anything is made of it; the file stays as it
+// was, no results are written and no scratch or converted copy is left anywhere in the folder.
+TEST_F(SolverCommandLine, AProjectOfAnOlderVersionIsRefusedInOneLineAndLeftAsItWas) {
+    struct Case {
+        const char* fixture;
+        const char* version;
+    };
+    const Case cases[] = {{"house_10.prj", "1.0"},
+                          {"empty_20.prj", "2.0"},
+                          {"empty_21.prj", "2.1"},
+                          {"empty_22.prj", "2.2"},
+                          {"empty_23.prj", "2.3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string old = dir.file("old.prj");
+        const std::string text =
+            read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + c.fixture);
+        write_text_file(old, text);
+        std::remove(dir.file("old.log").c_str());
+        std::map<std::string, std::string> before = folder_state(dir.path);
+        std::string said;
+        EXPECT_EQ(solver_said({old, "-w"}, &said), 2);
+        const std::string refusal = "error: " + old + " is a project of VorodiD " + c.version +
+                                    ", an older version: open it in VorodiD and save it to run it";
+        std::vector<std::string> errors;
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("error:", 0) == 0) errors.push_back(line);
+        }
+        ASSERT_EQ(errors.size(), 1u) << said;
+        EXPECT_EQ(errors[0], refusal);
+        // The run's log alone is new: it says the same.
+        std::map<std::string, std::string> after = folder_state(dir.path);
+        ASSERT_EQ(after.count("old.log"), 1u);
+        EXPECT_NE(after["old.log"].find(refusal + "\n"), std::string::npos) << after["old.log"];
+        after.erase("old.log");
+        EXPECT_TRUE(after == before);
+    }
 }
 
 // The one project and its switch, in either order, still run; so does the project alone, and one
