@@ -1620,6 +1620,16 @@ int stack_project(int rooms, const std::string& dir, const std::string& path) {
     return bench_text_write(path, text);
 }
 
+// The least processor seconds of `runs` runs of the solver on the project at `path`, which its
+// generator wrote where `made` is 0 (0 seconds otherwise, or where a run does not end with 0: `good`
+// false); the project, its weather file and what its runs wrote go unless `keep`.
+double case_seconds(const std::string& path, int made, int runs, bool keep, bool* good) {
+    *good = made == 0;
+    const double best = *good ? least_solve(path, runs, good) : 0.0;
+    if (!keep) run_files_remove(path, true);
+    return *good ? best : 0.0;
+}
+
 // The stack case: the solver's run of stack_project's day, processor seconds (the least of
 // `runs`). With --keep the project and its weather file stay (stack_ROOMS.prj, .wth) for another
 // build's solver to run them side by side. True when every run ended with 0.
@@ -1633,13 +1643,11 @@ bool stack_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     bool good_all = true;
     for (int rooms : sizes) {
         const std::string path = dir + "/stack_" + std::to_string(rooms) + ".prj";
-        bool good = stack_project(rooms, dir, path) == 0;
-        const double best = least_solve(path, runs, &good);
-        std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), good ? best : 0.0, good ? "yes" : "NO");
+        bool good = false;
+        const double best = case_seconds(path, stack_project(rooms, dir, path), runs, keep, &good);
+        std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), best, good ? "yes" : "NO");
         std::fflush(stdout);
         good_all = good_all && good;
-        if (!keep)
-            run_files_remove(path, true);
     }
     return good_all;
 }
@@ -1690,12 +1698,11 @@ bool spline_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
         for (int points : {11, 41}) {
             const std::string path =
                 dir + "/splines_" + std::to_string(points) + "_" + std::to_string(rooms) + ".prj";
-            bool good = splines_project(rooms, points, dir, path) == 0;
-            const double best = good ? least_solve(path, runs, &good) : 1e30;
-            std::printf("%8d %8d %10.3f %s\n", rooms, points, good ? best : 0.0, good ? "yes" : "NO");
+            bool good = false;
+            const double best = case_seconds(path, splines_project(rooms, points, dir, path), runs, keep, &good);
+            std::printf("%8d %8d %10.3f %s\n", rooms, points, best, good ? "yes" : "NO");
             std::fflush(stdout);
             good_all = good_all && good;
-            if (!keep) run_files_remove(path, true);
         }
     return good_all;
 }
@@ -1795,12 +1802,11 @@ bool duct_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
     bool good_all = true;
     for (int rooms : sizes) {
         const std::string path = dir + "/ducts_" + std::to_string(rooms) + ".prj";
-        bool good = ducts_project(rooms, dir, path) == 0;
-        const double best = good ? least_solve(path, runs, &good) : 1e30;
-        std::printf("%8d %8d %10.3f %s\n", rooms, 2 * rooms, good ? best : 0.0, good ? "yes" : "NO");
+        bool good = false;
+        const double best = case_seconds(path, ducts_project(rooms, dir, path), runs, keep, &good);
+        std::printf("%8d %8d %10.3f %s\n", rooms, 2 * rooms, best, good ? "yes" : "NO");
         std::fflush(stdout);
         good_all = good_all && good;
-        if (!keep) run_files_remove(path, true);
     }
     return good_all;
 }

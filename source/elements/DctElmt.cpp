@@ -420,13 +420,17 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
         // Laminar: b Re + C Re^2 = G.
         re = 2.0 * G / (b + std::sqrt(b * b + 4.0 * C * G));
         slope = b + 2.0 * C * re;
-    } else if (dwc_colebrook_reynolds(e, L / D, C, G, &re, &f) && re >= 3500.0) {
+    } else if (const bool colebrook = dwc_colebrook_reynolds(e, L / D, C, G, &re, &f); colebrook && re >= 3500.0) {
         // Its friction factor and slope at that Reynolds number, polished from its own.
         phi(re, &slope);
     } else {
-        // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it.
-        double lo = 2300.0, hi = HUGE_VAL;
-        re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it:
+        // below 3500 where Colebrook's law alone meets G there (phi is that law's from 3500 on).
+        double lo = 2300.0, hi = colebrook ? 3500.0 : HUGE_VAL;
+        if (!colebrook)
+            re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        else if (!(re > lo))
+            re = 0.5 * (lo + hi);
         for (int i = 0; i < 100; i++) {
             const double r = phi(re, &slope) - G;
             if (r == 0) break;

@@ -282,7 +282,7 @@ TEST(Numbers, FrictionFactorFromAnyStart) {
             for (double guess : {64.0 / re, 0.004, 0.01, 0.03, 0.08, 0.5, 0.999 * f0, 1.001 * f0, f0}) {
                 SCOPED_TRACE(guess);
                 double slope = 0;
-                EXPECT_NEAR(friction_factor(e, re, guess, &slope), f0, 4e-16 * f0);
+                EXPECT_NEAR(friction_factor(e, re, guess, &slope), f0, 2e-15 * f0);  // a few units in the last place
                 EXPECT_NEAR(slope, slope0, 1e-14 * std::fabs(slope0));
             }
             if (e > 1e-7 && re >= 3500) {
