@@ -4,7 +4,8 @@
 //
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
-// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces) combine: each runs its
+// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces, splines,
+// ducts) combine: each runs its
 // mode; none runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
@@ -98,6 +99,19 @@
 // under one multiplier node of the schedule's node and a constant. It prints each run's processor
 // seconds (the least of 3). With --keep the projects stay (pieces_KIND_SOURCES.prj, KIND mixed, peak
 // or computing), for another build's solver to run them side by side.
+//
+//   vorodid_solver_bench splines [ROOMS ...] [--dir DIR] [--keep]   (default: 500 1000)
+//
+// Cubic-spline elements: the stack case's building and day with every crack, door and window a
+// cubic-spline element, of 11 and of 41 points. It prints each run's processor seconds (the least
+// of 3). With --keep the projects stay (splines_POINTS_ROOMS.prj and its .wth).
+//
+//   vorodid_solver_bench ducts [ROOMS ...] [--dir DIR] [--keep]   (default: 200 400)
+//
+// Darcy-Colebrook ducts: the stack case's building and day with one supply system through every
+// room, a trunk from room to room and a branch to a terminal in each, two Darcy-Colebrook segments
+// a room (400 at 200 rooms), driven by one constant-flow fan. It prints each run's processor
+// seconds (the least of 3). With --keep the projects stay (ducts_ROOMS.prj and its .wth).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1606,6 +1620,16 @@ int stack_project(int rooms, const std::string& dir, const std::string& path) {
     return bench_text_write(path, text);
 }
 
+// The least processor seconds of `runs` runs of the solver on the project at `path`, which its
+// generator wrote where `made` is 0 (0 seconds otherwise, or where a run does not end with 0: `good`
+// false); the project, its weather file and what its runs wrote go unless `keep`.
+double case_seconds(const std::string& path, int made, int runs, bool keep, bool* good) {
+    *good = made == 0;
+    const double best = *good ? least_solve(path, runs, good) : 0.0;
+    if (!keep) run_files_remove(path, true);
+    return *good ? best : 0.0;
+}
+
 // The stack case: the solver's run of stack_project's day, processor seconds (the least of
 // `runs`). With --keep the project and its weather file stay (stack_ROOMS.prj, .wth) for another
 // build's solver to run them side by side. True when every run ended with 0.
@@ -1619,13 +1643,170 @@ bool stack_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     bool good_all = true;
     for (int rooms : sizes) {
         const std::string path = dir + "/stack_" + std::to_string(rooms) + ".prj";
-        bool good = stack_project(rooms, dir, path) == 0;
-        const double best = least_solve(path, runs, &good);
-        std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), good ? best : 0.0, good ? "yes" : "NO");
+        bool good = false;
+        const double best = case_seconds(path, stack_project(rooms, dir, path), runs, keep, &good);
+        std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), best, good ? "yes" : "NO");
         std::fflush(stdout);
         good_all = good_all && good;
-        if (!keep)
-            run_files_remove(path, true);
+    }
+    return good_all;
+}
+
+// ---- Splines: every leak a cubic-spline element ----
+
+// One cubic-spline element of `points` points (an odd count) from -30 to 30 Pa, denser about 0:
+// the flow c x / (1 + x^2)^(1/4) of the pressure drop x, near c sqrt(x) above a few pascals.
+std::string spline_element(int number, const char* kind, const char* name, double c, int points) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d 23 %s %s\n%d-point curve\n %d 0 0\n", number, kind, name, points, points);
+    std::string t = line;
+    for (int i = 0; i < points; i++) {
+        const double u = 2.0 * i / (points - 1) - 1.0, x = 30.0 * u * std::fabs(u);
+        std::snprintf(line, sizeof line, "  %g %g\n", x, c * x / std::pow(1.0 + x * x, 0.25));
+        t += line;
+    }
+    return t;
+}
+
+// The splines case's project at `path`: stack_project's building and day with its cracks and windows
+// mass flows and its doors volume flows along cubic splines of `points` points. 0 written.
+int splines_project(int rooms, int points, const std::string& dir, const std::string& path) {
+    if (const int status = stack_project(rooms, dir, path)) return status;
+    std::string text;
+    if (!file_text(path, &text)) return 6;
+    const size_t from = text.find("3 ! flow elements:\n"), to = text.find("-999\n", from);
+    if (from == std::string::npos || to == std::string::npos) return 7;
+    text.replace(from, to - from,
+                 "3 ! flow elements:\n" + spline_element(1, "csf_fsp", "crack", 0.0093, points) +
+                     spline_element(2, "csf_qsp", "door", 1.6, points) +
+                     spline_element(3, "csf_fsp", "window", 0.186, points));
+    return bench_text_write(path, text);
+}
+
+// The splines case at each size: the solver's run of the day with splines of 11 and of 41 points,
+// processor seconds (the least of `runs`). With --keep the projects stay (splines_POINTS_ROOMS.prj
+// and its .wth) for another build's solver to run them side by side. True when every run ended
+// with 0.
+bool spline_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\nsplines: the stack case's building and day with every crack, door and window a cubic-spline\n"
+        "element of 11 and of 41 points; processor seconds (least of %d)\n",
+        runs);
+    std::printf("%8s %8s %10s %s\n", "rooms", "points", "run s", "good");
+    bool good_all = true;
+    for (int rooms : sizes)
+        for (int points : {11, 41}) {
+            const std::string path =
+                dir + "/splines_" + std::to_string(points) + "_" + std::to_string(rooms) + ".prj";
+            bool good = false;
+            const double best = case_seconds(path, splines_project(rooms, points, dir, path), runs, keep, &good);
+            std::printf("%8d %8d %10.3f %s\n", rooms, points, best, good ? "yes" : "NO");
+            std::fflush(stdout);
+            good_all = good_all && good;
+        }
+    return good_all;
+}
+
+// ---- Ducts: one system of Darcy-Colebrook segments through every room ----
+
+// The ducts case's project at `path`: stack_project's building and day with one supply system, an
+// outdoor intake, a fan of 0.01 kg/s per room and a trunk of 0.6 m (6 m a room) with a branch of
+// 0.1 m (3 m, loss coefficient 1.5) to a terminal in each room: two Darcy-Colebrook segments a
+// room and the intake's. 0 written.
+int ducts_project(int rooms, const std::string& dir, const std::string& path) {
+    if (const int status = stack_project(rooms, dir, path)) return status;
+    std::string text;
+    if (!file_text(path, &text)) return 6;
+    // The level of each zone, from its row.
+    std::vector<int> level(1, 1);
+    if (!rows_edit(&text, " ! zones:\n", [&](int, const std::string& row) {
+            int f[6] = {0};
+            if (std::sscanf(row.c_str(), "%d %d %d %d %d %d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) == 6)
+                level.push_back(f[5]);
+            return row;
+        }) ||
+        (int)level.size() != rooms + 1)
+        return 7;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "3 ! duct elements:\n"
+                  "1 23 dct_cmf supply\nSupply fan\n %g 0\n 0.6 1.88496 0.282743 0.6 0.6 0 0 1\n 0 4 4 2 4 4 0 0\n"
+                  "2 23 dct_dwc trunk\nTrunk, 0.6 m\n 9e-05 0 0\n 0.6 1.88496 0.282743 0.6 0.6 0 0 0\n"
+                  " 0 0 0 0 0 0 0 0\n"
+                  "3 23 dct_dwc branch\nBranch, 0.1 m\n 9e-05 0 0\n 0.1 0.314159 0.00785398 0.1 0.1 0 0 0\n"
+                  " 0 0 0 0 0 0 0 0\n",
+                  0.01 * rooms);
+    const std::string old_elements = "1 ! duct elements:\n1 23 dct_cmf supply\nSupply fan, 0.02 kg/s\n 0.02 0\n"
+                                     " 0.2 0.628319 0.0314159 0.2 0.2 0 0 1\n 0 4 4 2 4 4 0 0\n";
+    if (!text_replace(&text, old_elements, line)) return 8;
+    // Junctions: 1 the intake (outdoors), 2 the plenum, then per room its trunk junction and its terminal.
+    const int junctions = 2 + 2 * rooms;
+    auto junction = [&](int n, int type, int zone, int lv, double area) {
+        std::snprintf(line, sizeof line, "%4d  0 %d %3d   0   0   0   0 %3d   0.000   0.000   2.500 293.15 0 %d -1 0 0 2 0",
+                      n, type, zone, lv, type ? 162 : 158);
+        std::string r = line;
+        if (type) {
+            std::snprintf(line, sizeof line, " T: 0 0 0 0 -1 0 %g %g 0 1 0 0 0 0 0 0", area, area);
+            r += line;
+        }
+        return r + "\n";
+    };
+    std::snprintf(line, sizeof line, "%d ! duct junctions:\n", junctions);
+    std::string jt = line;
+    jt += "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n";
+    jt += junction(1, 1, -1, 1, 0.282743) + junction(2, 0, 1, 1, 0);
+    for (int k = 1; k <= rooms; k++) jt += junction(2 * k + 1, 0, k, level[k], 0) + junction(2 * k + 2, 1, k, level[k], 0.00785398);
+    std::snprintf(line, sizeof line, "-999\n%d ! initial junction concentrations:\n! J#        CO2       HCHO        SF6\n",
+                  3 * junctions);
+    jt += line;
+    for (int n = 1; n <= junctions; n++) {
+        std::snprintf(line, sizeof line, "%4d  6.080e-04  0.000e+00  0.000e+00\n", n);
+        jt += line;
+    }
+    // Segments: the intake to the plenum, the fan to the first room's junction, the trunk from each
+    // room's junction to the next, and each room's branch.
+    const int segments = 2 * rooms + 1;
+    std::snprintf(line, sizeof line, "-999\n%d ! duct segments:\n! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n",
+                  segments);
+    jt += line;
+    int d = 0;
+    auto segment = [&](int from, int to, int element, double len, double area, double sllc) {
+        std::snprintf(line, sizeof line, "%4d  0 %3d %3d %3d   0   0   0   2 %g %g %g %g -1 0 0\n", ++d, from, to,
+                      element, len, area, area, sllc);
+        jt += line;
+    };
+    segment(1, 2, 2, 2, 0.282743, 0.5);
+    segment(2, 3, 1, 1, 0.282743, 0);
+    for (int k = 1; k <= rooms; k++) {
+        if (k > 1) segment(2 * k - 1, 2 * k + 1, 2, 6, 0.282743, 0);
+        segment(2 * k + 1, 2 * k + 2, 3, 3, 0.00785398, 1.5);
+    }
+    jt += "-999\n";
+    if (!text_replace(&text,
+                      "0 ! duct junctions:\n-999\n0 ! initial junction concentrations:\n-999\n0 ! duct segments:\n-999\n",
+                      jt))
+        return 9;
+    return bench_text_write(path, text);
+}
+
+// The ducts case at each size: the solver's run of the day, processor seconds (the least of
+// `runs`). With --keep the projects stay (ducts_ROOMS.prj and its .wth) for another build's solver
+// to run them side by side. True when every run ended with 0.
+bool duct_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\nducts: the stack case's building and day with one supply system of two Darcy-Colebrook segments\n"
+        "a room (a trunk through the rooms, a branch to each) and a fan of 0.01 kg/s a room; processor\n"
+        "seconds (least of %d)\n",
+        runs);
+    std::printf("%8s %8s %10s %s\n", "rooms", "segments", "run s", "good");
+    bool good_all = true;
+    for (int rooms : sizes) {
+        const std::string path = dir + "/ducts_" + std::to_string(rooms) + ".prj";
+        bool good = false;
+        const double best = case_seconds(path, ducts_project(rooms, dir, path), runs, keep, &good);
+        std::printf("%8d %8d %10.3f %s\n", rooms, 2 * rooms, best, good ? "yes" : "NO");
+        std::fflush(stdout);
+        good_all = good_all && good;
     }
     return good_all;
 }
@@ -1770,6 +1951,8 @@ int main(int argc, char** argv) {
         met = model_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
     if (args.stack) met = stack_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
     if (args.pieces) met = pieces_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
+    if (args.splines) met = spline_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
+    if (args.ducts) met = duct_runs(sizes.empty() ? std::vector<int>{200, 400} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

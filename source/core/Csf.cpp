@@ -335,7 +335,22 @@ double SplineCurve::value(double at, double* slope) const {
         if (slope) *slope = 0;
         return n == 1 ? p[0].a : 0.0;
     }
-    if (fit) return piece(0, at, slope);  // spline_eval finds the piece
+    if (fit) {
+        // The piece spline_eval takes, found by halves: the last that begins at or below x (the
+        // first for an x below them all).
+        int lo = 0, hi = n - 2;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (at >= p[(size_t)mid].x)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        const SplinePoint& s = p[(size_t)lo];
+        const double t = at - s.x;
+        if (slope) *slope = s.b + t * (2.0 * s.c + 3.0 * s.d * t);
+        return s.a + t * (s.b + t * (s.c + t * s.d));
+    }
     // The first piece that reaches x, else the last.
     for (int i = 0; i + 1 < n; i++)
         if (at <= p[(size_t)i + 1].x) return piece(i, at, slope);

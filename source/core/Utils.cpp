@@ -256,15 +256,20 @@ double friction_factor(double roughness, double reynolds, double guess, double* 
             df = -0.237 * tail / reynolds;
         }
     } else {
-        // Colebrook in s = 1/sqrt(f), by Newton steps.
+        // Colebrook in s = 1/sqrt(f), by Newton steps from the guess or from the fully rough duct.
+        // s + K ln(A s + B) rises and bends down: from either side of the root the steps end on
+        // its low side and climb to it, each step's error about the square of the last one's
+        // relative to s, so that a step below 1e-8 of s leaves s within round-off of the root,
+        // whatever the start.
         const double K = 0.868589;
         double A = 2.51 / reynolds, B = roughness / 3.7;
         double s = guess > 0.0 ? 1.0 / std::sqrt(guess) : -K * std::log(B);
-        double delta;
-        do {
-            delta = (s + K * std::log(A * s + B)) / (1.0 + K * A / (A * s + B));
+        for (int i = 0; i < 100; i++) {
+            if (!(A * s + B > 0)) s = -K * std::log(B);  // a guess beyond the law's reach
+            const double delta = (s + K * std::log(A * s + B)) / (1.0 + K * A / (A * s + B));
             s -= delta;
-        } while (std::fabs(delta / s) > 1e-5);
+            if (!(std::fabs(delta) > 1e-8 * s)) break;
+        }
         f = 1.0 / (s * s);
         // s + K ln(A s + B) = 0 with A = 2.51 / Re: ds/dRe = K A s / (Re (A s + B + K A)).
         const double ds = K * A * s / (reynolds * (A * s + B + K * A));

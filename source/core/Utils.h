@@ -54,7 +54,8 @@ struct SplineRowF {
 float interp_spline(float x, int n, SplineRowF* const* rows, const char* source, int line);
 
 // Darcy friction factor from the relative roughness and the Reynolds number; guess (if
-// positive) starts the Colebrook iteration. df/dRe of the law (64/Re to 2300, Colebrook or the
+// positive), a friction factor near the answer, starts the Colebrook iteration, which ends within
+// round-off of its root whatever the start. df/dRe of the law (64/Re to 2300, Colebrook or the
 // smooth laws from 3500, the blend between) in *slope when slope is not null.
 double friction_factor(double roughness, double reynolds, double guess, double* slope = nullptr);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Csf.h"
@@ -713,35 +712,23 @@ int spline_plot_data(const SplineData* d, int type, SplinePlotData* out) {
     return 0;
 }
 
+const SplineData* spline_element_data(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    if (e->type >= FE_CSF_FSP && e->type <= FE_CSF_PSQ) return static_cast<const SplineData*>(e->data);
+    if (e->type >= FE_DCT_FSP && e->type <= FE_DCT_PSQ) return &static_cast<const DuctSplineData*>(e->data)->spline;
+    return nullptr;
+}
+
+SplineLaw spline_element_law(int type) {
+    const int xc = spline_x_category(type), yc = spline_y_category(type);
+    return SplineLaw{xc != UNITS_PRESSURE_DIFFERENCE,
+                     xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE};
+}
+
 double spline_element_flow(int type, const SplineData* d, double dP, double rho, double* dflow) {
     *dflow = 0;
     if (!d->x || !d->y || d->count < 1) return 0;
-    // The curves fitted so far, each kept with the points it was fitted to.
-    struct Fitted {
-        std::vector<float> x, y;
-        std::unique_ptr<SplineCurve> curve;
-    };
-    thread_local std::unordered_map<const SplineData*, Fitted> fitted;
-    Fitted& f = fitted[d];
-    const size_t n = (size_t)d->count;
-    if (!f.curve || f.x.size() != n || !std::equal(f.x.begin(), f.x.end(), d->x) ||
-        !std::equal(f.y.begin(), f.y.end(), d->y)) {
-        f.x.assign(d->x, d->x + n);
-        f.y.assign(d->y, d->y + n);
-        f.curve = spline_element_curve(d, type, false, false);
-    }
-    const int xc = spline_x_category(type), yc = spline_y_category(type);
-    const double k = xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE ? rho : 1.0;
-    double slope = 0;
-    if (xc == UNITS_PRESSURE_DIFFERENCE) {  // the flow of the pressure drop
-        const double v = f.curve->value(dP, &slope);
-        *dflow = std::max(0.0, slope * k);
-        return v * k;
-    }
-    // The pressure drop of the flow, solved for the flow.
-    const double v = f.curve->inverse(dP, &slope);
-    *dflow = slope > 0 ? k / slope : 0.0;
-    return v * k;
+    return spline_law_flow(spline_element_law(type), *spline_element_curve(d, type, false, false), dP, rho, dflow);
 }
 
 int (*spline_dialog_hook)(FlowElement* element, FlowElement** list, void* owner, int type) = nullptr;

@@ -6,6 +6,7 @@
 // A derivation returns 1 when it stored its values, or 0 after an ERROR, leaving the data as
 // they were.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -165,10 +166,35 @@ int spline_y_category(int type);
 // points are fitted whatever their order (spline_fit reports points out of order); without,
 // such points give straight lines between them.
 std::unique_ptr<SplineCurve> spline_element_curve(const SplineData* d, int type, bool display, bool report);
-// Flow (kg/s) through a cubic-spline element at the pressure drop dP (Pa), with dF/ddP in
-// *dflow: along the curve its dialog fits through its points (in SI units), the flow of the
-// pressure drop, or the flow at which the curve of the pressure drop reaches dP; a volume flow
-// times rho. Beyond its points the curve's straight end pieces continue.
+// The points of a cubic-spline element (types 23..26 and 37..40, a duct type's within its block);
+// null for another element or one without data.
+const SplineData* spline_element_data(const FlowElement* e);
+// How a cubic-spline element's curve gives its flow: along the curve of the pressure drop
+// (`inverse` false) or solved for the flow where the curve of the flow reaches the pressure drop;
+// a volume flow times rho (`volume`).
+struct SplineLaw {
+    bool inverse;
+    bool volume;
+};
+SplineLaw spline_element_law(int type);
+// Flow (kg/s) through a cubic-spline element of the law `law` at the pressure drop dP (Pa), with
+// dF/ddP in *dflow, along `curve`, the curve its dialog fits through its points, in SI units
+// (spline_element_curve(d, type, false, false)): the flow of the pressure drop, or the flow at
+// which the curve of the pressure drop reaches dP; a volume flow times rho. Beyond its points the
+// curve's straight end pieces continue.
+inline double spline_law_flow(SplineLaw law, const SplineCurve& curve, double dP, double rho, double* dflow) {
+    const double k = law.volume ? rho : 1.0;
+    double slope = 0;
+    if (!law.inverse) {
+        const double v = curve.value(dP, &slope);
+        *dflow = std::max(0.0, slope * k);
+        return v * k;
+    }
+    const double v = curve.inverse(dP, &slope);
+    *dflow = slope > 0 ? k / slope : 0.0;
+    return v * k;
+}
+// The same of the element's points d, fitted at the call: 0 without points.
 double spline_element_flow(int type, const SplineData* d, double dP, double rho, double* dflow);
 // OK of the cubic-spline dialog: at least 4 points ("Minimum of 4 points required."), a fit
 // of the points in display units, and a rising curve ("Unacceptable curve fit." with

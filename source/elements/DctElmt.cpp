@@ -343,14 +343,47 @@ void dwc_geometry(const DuctDwcData* d, double* D, double* A, double* e) {
     *e = d->diameter > 0 ? d->rel_roughness : (*D > 0 ? d->roughness / *D : 0.0);
 }
 
+// The Reynolds number at which a duct of relative roughness e (above 1e-7), L / D = ld (above 0)
+// and other losses C meets phi(Re) = G under Colebrook's law alone. In s = 1/sqrt(f) the loss
+// K = ld / s^2 + C at Re^2 K = G gives Re = sqrt(G) s / sqrt(ld + C s^2), so that Colebrook's
+// s + 0.868589 ln(2.51 s / Re + e / 3.7) = 0 reads h(s) = s + 0.868589 ln(a sqrt(ld + C s^2) + e / 3.7)
+// = 0 with a = 2.51 / sqrt(G): without C its root at once, else by Newton steps within the
+// bracket (0, that root], to round-off as friction_factor; its friction factor 1 / s^2 in *f.
+// False where the law has no root (no flow turbulent enough).
+bool dwc_colebrook_reynolds(double e, double ld, double C, double G, double* re, double* f) {
+    if (!(e > 1e-7) || !(ld > 0) || !(G > 0)) return false;
+    const double K = 0.868589, a = 2.51 / std::sqrt(G), B = e / 3.7;
+    double hi = -K * std::log(a * std::sqrt(ld) + B), s = hi, lo = 0;
+    if (!(s > 0)) return false;
+    for (int i = 0; C > 0 && i < 100; i++) {
+        const double q = std::sqrt(ld + C * s * s), arg = a * q + B;
+        const double h = s + K * std::log(arg);
+        if (h == 0) break;
+        if (h < 0)
+            lo = s;
+        else
+            hi = s;
+        double next = s - h / (1.0 + K * a * C * s / (q * arg));
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const bool done = !(std::fabs(next - s) > 1e-8 * s);
+        s = next;
+        if (done) break;
+    }
+    *re = std::sqrt(G) * s / std::sqrt(ld + C * s * s);
+    *f = 1.0 / (s * s);
+    return std::isfinite(*re);
+}
+
 }  // namespace
 
-double duct_dwc_loss(const DuctDwcData* d, double length, double sllc, double reynolds, double* slope) {
+double duct_dwc_loss(const DuctDwcData* d, double length, double sllc, double reynolds, double* slope,
+                     double* friction) {
     double D, A, e;
     dwc_geometry(d, &D, &A, &e);
     const double L = std::max(0.0, length), C = std::max(0.0, sllc);
     double df = 0;
-    const double f = friction_factor(e, reynolds, 0.0, slope ? &df : nullptr);
+    const double f = friction_factor(e, reynolds, friction ? *friction : 0.0, slope ? &df : nullptr);
+    if (friction) *friction = f;
     if (slope) *slope = df * L / D;
     return f * L / D + C;
 }
@@ -373,10 +406,12 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
     const bool linear = !(L > 0) && p < DP_LINEAR;
     const double G = 2.0 * rho * D * D * (linear ? DP_LINEAR : p) / (mu * mu);
     const double b = 64.0 * L / D;  // the laminar friction: f L / D = b / Re
-    // phi and dphi/dRe above 2300, where the Newton steps below stay.
+    // phi and dphi/dRe above 2300, where the Newton steps below stay; each friction factor starts
+    // from the last one.
+    double f = 0;
     auto phi = [&](double re, double* slope) {
         double dk = 0;
-        const double k = duct_dwc_loss(d, L, C, re, &dk);
+        const double k = duct_dwc_loss(d, L, C, re, &dk, &f);
         *slope = dk * re * re + 2.0 * k * re;
         return k * re * re;
     };
@@ -385,10 +420,17 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
         // Laminar: b Re + C Re^2 = G.
         re = 2.0 * G / (b + std::sqrt(b * b + 4.0 * C * G));
         slope = b + 2.0 * C * re;
+    } else if (const bool colebrook = dwc_colebrook_reynolds(e, L / D, C, G, &re, &f); colebrook && re >= 3500.0) {
+        // Its friction factor and slope at that Reynolds number, polished from its own.
+        phi(re, &slope);
     } else {
-        // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it.
-        double lo = 2300.0, hi = HUGE_VAL;
-        re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it:
+        // below 3500 where Colebrook's law alone meets G there (phi is that law's from 3500 on).
+        double lo = 2300.0, hi = colebrook ? 3500.0 : HUGE_VAL;
+        if (!colebrook)
+            re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        else if (!(re > lo))
+            re = 0.5 * (lo + hi);
         for (int i = 0; i < 100; i++) {
             const double r = phi(re, &slope) - G;
             if (r == 0) break;

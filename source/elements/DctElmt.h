@@ -83,8 +83,10 @@ int duct_fan_curve_check(const FanData* fan);
 float duct_dwc_segment_laminar(const DuctDwcData* data, float length, float sllc);
 // Loss coefficient of a Darcy-Colebrook segment of the length and sum of loss coefficients at a
 // Reynolds number: f L / D + the sum, f = friction_factor (the relative roughness, Re); with
-// dK/dRe in *slope when slope is not null. D is the element's hydraulic diameter.
-double duct_dwc_loss(const DuctDwcData* data, double length, double sllc, double reynolds, double* slope);
+// dK/dRe in *slope when slope is not null. D is the element's hydraulic diameter. With `friction`
+// the friction factor starts from *friction (above 0) and is stored there.
+double duct_dwc_loss(const DuctDwcData* data, double length, double sllc, double reynolds, double* slope,
+                     double* friction = nullptr);
 // Mass flow (kg/s, signed as dP) of a Darcy-Colebrook segment at the pressure drop dP (Pa) for
 // air of density rho and viscosity mu: dP = K(Re) F^2 / (2 rho A^2) at its own Reynolds number
 // Re = F D / (A mu), K from duct_dwc_loss (a segment without length or losses keeps 1e-3).

@@ -27,6 +27,7 @@ struct OccupantExposure;
 struct SolverFilterState;
 struct SourceIndex;
 class FileReplaceSet;
+class SplineCurve;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -239,13 +240,29 @@ struct Network {
     // to step.
     std::shared_ptr<ContaminantStep> contaminant;
     ConditionsPlan plan;  // made by network_build; a network put together otherwise has none
+    // The curves of the cubic-spline elements of its links and super elements, each fitted once
+    // by network_build (a run does not change their points), in the order of their elements'
+    // addresses; a network put together otherwise has none and fits them at each evaluation.
+    struct ElementCurve {
+        const FlowElement* element;
+        std::shared_ptr<const SplineCurve> curve;
+    };
+    std::vector<ElementCurve> curves;
 };
+// Fits the curve of every cubic-spline element of the links, a super element's sub-elements
+// included, once for all the links that share it (network_build does it).
+void network_curves_fit(Network* net);
+// The fitted curve of a cubic-spline element of the network; null for none.
+const SplineCurve* network_curve(const Network& net, const FlowElement* e);
 
 // Density of moist air, kg/m3: humidity ratio w (kg water/kg of the rest), the rest of molar
 // mass dry_molwt (kg/kmol), standard dry air by default.
 double moist_air_density(double T, double P, double w, double dry_molwt = SOLVER_M_AIR);
-// Mass flow through an element for a pressure difference, with its derivative.
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow);
+// Mass flow through an element for a pressure difference, with its derivative. A cubic-spline
+// element goes along `curve`, its fitted curve (network_curve), or without one along its points
+// fitted at the call.
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
+                    const SplineCurve* curve = nullptr);
 // Dynamic viscosity of air at T, Pa s.
 double air_viscosity(double T);
 // Value of a week schedule at a time of day on a day type; 1 without a schedule.

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <type_traits>
 
@@ -41,8 +42,9 @@ const double LEAK_EXPONENT = 0.65;
 double level_height(const Level* level) { return level ? level->refHt : 0.0; }
 
 // Flow of a power law C k |dP|^n with its laminar part; k from the law's basis, rho_mu the
-// density over the viscosity of the air.
-double power_law(double laminar, double coef, double expt, double k, double dP, double rho_mu, double* dflow) {
+// density over the viscosity of the air. Inline: the residual loop of the airflow spends most of
+// its links in it, and a call there costs the loop its registers.
+[[gnu::always_inline]] inline double power_law(double laminar, double coef, double expt, double k, double dP, double rho_mu, double* dflow) {
     double a = std::fabs(dP), s = dP < 0 ? -1.0 : 1.0;
     if (coef <= 0 || expt <= 0) {
         *dflow = 0;
@@ -339,7 +341,7 @@ static const PlrData* power_law_of(const FlowElement* e) {
     }
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow, const SplineCurve* curve) {
     *dflow = 0;
     if (!e || !e->data) return 0;
     const void* d = e->data;
@@ -389,12 +391,12 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_CSF_QSP:
         case FE_CSF_PSF:
         case FE_CSF_PSQ:
-            return spline_element_flow(type, static_cast<const SplineData*>(d), dP, rho, dflow);
         case FE_DCT_FSP:
         case FE_DCT_QSP:
         case FE_DCT_PSF:
         case FE_DCT_PSQ:
-            return spline_element_flow(type, &static_cast<const DuctSplineData*>(d)->spline, dP, rho, dflow);
+            if (curve) return spline_law_flow(spline_element_law(type), *curve, dP, rho, dflow);
+            return spline_element_flow(type, spline_element_data(e), dP, rho, dflow);
         case FE_SUP_AFE: {
             // Its sub-elements side by side at one elevation.
             double sum = 0;
@@ -434,8 +436,8 @@ static bool element_moves_air(const FlowElement* e) {
 // elevation, grad = (rho_to - rho_from) g the change of the pressure difference with height. Each
 // takes the air of its upstream side (a fan its from-side); the schedulable one goes with
 // `factor`, the path's schedule or control.
-static double super_flow(const FlowElement* e, double dP, double grad, double rho_from, double mu_from,
-                         double rho_to, double mu_to, double factor, double* dflow) {
+static double super_flow(const Network& net, const FlowElement* e, double dP, double grad, double rho_from,
+                         double mu_from, double rho_to, double mu_to, double factor, double* dflow) {
     *dflow = 0;
     double sum = 0;
     for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(e->data)->first; n; n = n->next) {
@@ -443,7 +445,8 @@ static double super_flow(const FlowElement* e, double dP, double grad, double rh
         const double p = dP + grad * n->rel_elev;
         const bool from = p >= 0 || element_moves_air(n->element);
         double d = 0;
-        double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d);
+        double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d,
+                                network_curve(net, n->element));
         if (n->schedulable) {
             f *= factor;
             d *= factor;
@@ -564,6 +567,33 @@ bool schedule_of_temperature(const WeekSchedule* s) { return s && s->unit_catego
 double terminal_loss_factor(const SolverLink& l, double K) {
     const double balance = l.loss - l.own_loss;
     return std::sqrt(l.loss / (std::max(K, 0.001) + balance));
+}
+
+const SplineCurve* network_curve(const Network& net, const FlowElement* e) {
+    const std::vector<Network::ElementCurve>& c = net.curves;
+    if (c.empty()) return nullptr;
+    const auto at = std::lower_bound(c.begin(), c.end(), e, [](const Network::ElementCurve& x, const FlowElement* y) {
+        return std::less<const FlowElement*>()(x.element, y);
+    });
+    return at != c.end() && at->element == e ? at->curve.get() : nullptr;
+}
+
+void network_curves_fit(Network* net) {
+    std::vector<const FlowElement*> splines;
+    for (const SolverLink& l : net->links) {
+        if (spline_element_data(l.element)) splines.push_back(l.element);
+        if (l.element && l.element->data && l.element->type == FE_SUP_AFE)
+            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(l.element->data)->first; n; n = n->next)
+                if (spline_element_data(n->element)) splines.push_back(n->element);
+    }
+    std::sort(splines.begin(), splines.end(), std::less<const FlowElement*>());
+    splines.erase(std::unique(splines.begin(), splines.end()), splines.end());
+    net->curves.clear();
+    for (const FlowElement* e : splines) {
+        const SplineData* d = spline_element_data(e);
+        if (d->x && d->y && d->count >= 1)
+            net->curves.push_back({e, std::shared_ptr<const SplineCurve>(spline_element_curve(d, e->type, false, false))});
+    }
 }
 
 void network_build(Network* net) {
@@ -729,6 +759,7 @@ void network_build(Network* net) {
             net->links.push_back(l);
         }
     }
+    network_curves_fit(net);
     conditions_plan_make(net);
 }
 
@@ -1057,16 +1088,16 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
         case LINK_PATH:
             if (l.element && l.element->data && l.element->type == FE_SUP_AFE) {
                 const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
-                return super_flow(l.element, dP, (b.rho - a.rho) * SOLVER_G, a.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
+                return super_flow(net, l.element, dP, (b.rho - a.rho) * SOLVER_G, a.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
                                   b.rho, b.mu > 0 ? b.mu : air_viscosity(b.T), l.factor, d);
             }
             // A path of an air-handling system without element carries its design flow.
-            return l.element ? element_flow(l.element, dP, rho, mu, d) : l.design_flow;
+            return l.element ? element_flow(l.element, dP, rho, mu, d, network_curve(net, l.element)) : l.design_flow;
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)
                 return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
                                      mu, d);
-            return element_flow(l.element, dP, rho, mu, d);
+            return element_flow(l.element, dP, rho, mu, d, network_curve(net, l.element));
         case LINK_TERMINAL:
             // F = A sqrt(2 rho |dP| / K)
             return power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), dP, rho, mu, d);
@@ -1204,10 +1235,13 @@ struct NodeAir {
 };
 
 // How airflow_of works out a link's flow: a law of its own (the link's), a power law, an element's
-// law, a two-way law, or a path's law within its limits (LIMITED_LAW, its own law in `own`).
-enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW };
+// law, a two-way law, a path's law within its limits (LIMITED_LAW, its own law in `own`), or a
+// cubic-spline element's fitted curve.
+enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW, SPLINE_LAW };
 struct LinkLaw {
-    const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
+    // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW, TWO_WAY_LAW), a SplineCurve (SPLINE_LAW)
+    // or none
+    const void* law = nullptr;
     double bias = 0;            // pressure difference with both ends at 0
     double scale = 0;           // multiplier and schedule
     double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
@@ -1215,9 +1249,12 @@ struct LinkLaw {
     int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
     char kind = LINK_OWN_LAW;
     char own = LINK_OWN_LAW;  // a limited link's own law
-    char basis = MASS;  // of a power law: the factor of its air
+    char basis = MASS;  // of a power law: the factor of its air; of a spline law its SplineLaw (spline_bits)
     char fan = 0;
 };
+
+char spline_bits(SplineLaw s) { return (char)((s.inverse ? 1 : 0) | (s.volume ? 2 : 0)); }
+SplineLaw spline_of_bits(char bits) { return SplineLaw{(bits & 1) != 0, (bits & 2) != 0}; }
 
 }  // namespace
 
@@ -1232,6 +1269,8 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
                          dP, up.rho_mu, d);
     }
     if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
+    if (kind == SPLINE_LAW)
+        return spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho, d);
     if (kind == TWO_WAY_LAW) {
         const NodeAir &a = airs[w.from], &b = airs[w.to];
         const double f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
@@ -1304,6 +1343,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
         LinkLaw& w = law[k];
+        const bool takes_factor = link_law_takes_factor(l);
         // A path's or duct's element whose law is the element's alone; otherwise the link's law.
         if (l.kind == LINK_PATH && element_two_way(l.element)) {
             w.kind = TWO_WAY_LAW;
@@ -1311,7 +1351,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             w.T_from = net->nodes[l.from].T;
             w.T_to = net->nodes[l.to].T;
             w.regime = l.regime;
-        } else if (l.element && !link_law_takes_factor(l) &&
+        } else if (l.element && !takes_factor &&
                    (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
             w.law = l.element;
@@ -1319,11 +1359,15 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 w.kind = POWER_LAW;
                 w.law = h;
                 w.basis = (char)basis_of(l.element->type);
+            } else if (const SplineCurve* c = network_curve(*net, l.element)) {
+                w.kind = SPLINE_LAW;
+                w.law = c;
+                w.basis = spline_bits(spline_element_law(l.element->type));
             }
         }
         w.from = l.from;
         w.to = l.to;
-        w.scale = l.mult * (link_law_takes_factor(l) ? 1.0 : l.factor);
+        w.scale = l.mult * (takes_factor ? 1.0 : l.factor);
         const SolverNode& a = net->nodes[l.from];
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
@@ -1386,6 +1430,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                                   &d);
                 } else if (w.kind == ELEMENT_LAW) {
                     f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+                } else if (w.kind == SPLINE_LAW) {
+                    f = spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho,
+                                        &d);
                 } else if (w.kind == TWO_WAY_LAW) {
                     const NodeAir &a = airs[w.from], &b = airs[w.to];
                     f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,

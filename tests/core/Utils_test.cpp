@@ -254,6 +254,47 @@ TEST(Numbers, FrictionFactorSlope) {
         }
 }
 
+// Colebrook's root by bisection on s = 1/sqrt(f) in long double, to the last bit of a double.
+double colebrook_by_halves(double e, double re) {
+    long double lo = 0.5L, hi = 100.0L;
+    for (int i = 0; i < 200; i++) {
+        const long double s = 0.5L * (lo + hi);
+        if (s + 2.0L * std::log10((long double)e / 3.7L + 2.51L * s / (long double)re) > 0)
+            hi = s;
+        else
+            lo = s;
+    }
+    const long double s = 0.5L * (lo + hi);
+    return (double)(1.0L / (s * s));
+}
+
+// The friction factor does not hang on where its iteration starts: from the fully rough start, from
+// the laminar factor, from friction factors far below and above the answer and from the answer's
+// neighbours (a segment's last one), it is the same to round-off, laminar, blended and turbulent,
+// smooth and rough; and rough it is Colebrook's root (of its constant 0.868589 for 2 / ln 10) to
+// round-off.
+TEST(Numbers, FrictionFactorFromAnyStart) {
+    for (double e : {0.0, 1e-7, 2e-6, 4.5e-4, 0.005, 0.05})
+        for (double re : {500.0, 2300.0, 2301.0, 2900.0, 3499.0, 3500.0, 4000.0, 1.2e4, 3e5, 5e7}) {
+            SCOPED_TRACE(testing::Message() << "e " << e << " Re " << re);
+            double slope0 = 0;
+            const double f0 = friction_factor(e, re, 0, &slope0);
+            for (double guess : {64.0 / re, 0.004, 0.01, 0.03, 0.08, 0.5, 0.999 * f0, 1.001 * f0, f0}) {
+                SCOPED_TRACE(guess);
+                double slope = 0;
+                EXPECT_NEAR(friction_factor(e, re, guess, &slope), f0, 2e-15 * f0);  // a few units in the last place
+                EXPECT_NEAR(slope, slope0, 1e-14 * std::fabs(slope0));
+            }
+            if (e > 1e-7 && re >= 3500) {
+                // The code's constant 0.868589 against 2 / ln 10 moves the root by about 1e-7.
+                const double exact = colebrook_by_halves(e, re);
+                EXPECT_NEAR(f0, exact, 1e-6 * exact);
+                const double s = 1 / std::sqrt(f0);
+                EXPECT_NEAR(s + 0.868589 * std::log(e / 3.7 + 2.51 * s / re), 0, 4e-15 * s);
+            }
+        }
+}
+
 TEST(Files, DiskFreeBytes) {
     TempDir dir;
     EXPECT_GT(disk_free_bytes(dir.path.string().c_str()), 0u);

@@ -434,6 +434,29 @@ TEST_F(SegmentTest, DarcyColebrookFlowFollowsTheFrictionFactorAtItsReynoldsNumbe
     }
 }
 
+// A segment's flow meets its law to round-off: the loss coefficient of the friction factor at the
+// flow's own Reynolds number gives back the pressure drop, smooth and rough, with and without
+// other losses, short and long, laminar, blended and turbulent (to a Reynolds number of 1e7).
+TEST_F(SegmentTest, DarcyColebrookFlowMeetsItsLawToRoundOff) {
+    auto* d = reinterpret_cast<DuctDwcData*>(block);
+    const double D = d->diameter, A = d->area, rho = 1.2, mu = 1.8e-5;
+    for (double roughness : {0.0, 9e-5, 1e-3})
+        for (double L : {0.5, 10.0, 200.0})
+            for (double C : {0.0, 1.5, 40.0})
+                for (double dP : {1e-3, 0.05, 1.0, 30.0, 2000.0, 1e5}) {
+                    SCOPED_TRACE(testing::Message() << "roughness " << roughness << " L " << L << " C " << C
+                                                    << " dP " << dP);
+                    d->roughness = (float)roughness;
+                    d->rel_roughness = (float)(roughness / D);
+                    double slope = 0;
+                    const double F = duct_dwc_flow(d, L, C, dP, rho, mu, &slope);
+                    const double re = F * D / (A * mu);
+                    const double back = duct_dwc_loss(d, L, C, re, nullptr) * F * F / (2 * rho * A * A);
+                    EXPECT_NEAR(back, dP, 1e-12 * dP) << "Re " << re;
+                    EXPECT_GT(slope, 0);
+                }
+}
+
 // Without length and losses the segment keeps the loss 1e-3, and without length it is the
 // orifice law of its losses, straight below 1e-4 Pa; no flow without a diameter.
 TEST_F(SegmentTest, DarcyColebrookWithoutLength) {

@@ -150,6 +150,71 @@ TEST(ElementLawsInTheRun, CubicSplineElementsFollowTheirSpline) {
     }
 }
 
+// A cubic-spline element's curve, fitted once for the run, is the curve its dialog draws in the
+// element's display units: a fan blows F (between the points, and beyond the last) into a room
+// whose way out is the element, of every kind, as a path or as a duct segment; at the solution the
+// dialog's curve, at the link's pressure drop or flow taken to the display units, gives the
+// link's flow or pressure drop in them. Without the curve fitted once the run fits the points at
+// each evaluation, to the same solution bit for bit.
+TEST(ElementLawsInTheRun, CubicSplineFittedOnceIsTheDialogsCurve) {
+    std::vector<float> dp = {0, 4, 15, 30, 60, 100}, flow = {0, 0.04f, 0.09f, 0.13f, 0.19f, 0.25f};
+    const int types[] = {FE_CSF_FSP, FE_CSF_QSP, FE_CSF_PSF, FE_CSF_PSQ,
+                         FE_DCT_FSP, FE_DCT_QSP, FE_DCT_PSF, FE_DCT_PSQ};
+    for (int type : types)
+        for (float F : {0.02f, 0.07f, 0.11f, 0.16f, 0.22f, 0.3f}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " F " << F);
+            const int xc = spline_x_category(type), yc = spline_y_category(type);
+            const bool of_pressure = xc == UNITS_PRESSURE_DIFFERENCE;
+            const bool volume = xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE;
+            const bool duct = type >= FE_DCT_FSP;
+            DuctSplineData data{};
+            data.spline.count = (int32_t)dp.size();
+            data.spline.x = of_pressure ? dp.data() : flow.data();
+            data.spline.y = of_pressure ? flow.data() : dp.data();
+            // Inches of water and litres a second (standard litres of a mass flow).
+            const int ux = of_pressure ? 1 : 2, uy = of_pressure ? 2 : 1;
+            data.spline.unit_x = (int16_t)ux;
+            data.spline.unit_y = (int16_t)uy;
+            FlowElement element{};
+            element.type = (int16_t)type;
+            element.data = duct ? static_cast<void*>(&data) : static_cast<void*>(&data.spline);
+            ConstantFlow fan(F);
+            Network nets[2];
+            for (Network& net : nets) {
+                net = weather_network(293.15);
+                net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+                net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+                net.links.push_back(link(1, 0, 1, &fan.element));
+                net.links.push_back(link(0, 1, 1, &element));
+                if (duct) net.links[1].kind = LINK_DUCT;
+            }
+            network_curves_fit(&nets[0]);
+            ASSERT_EQ(nets[0].curves.size(), 1u);
+            EXPECT_EQ(network_curve(nets[0], &element), nets[0].curves[0].curve.get());
+            EXPECT_EQ(network_curve(nets[0], &fan.element), nullptr);
+            for (Network& net : nets) {
+                network_conditions(&net, 1, 0);
+                network_airflow(&net);
+                ASSERT_TRUE(net.converged);
+            }
+            const SolverLink& l = nets[0].links[1];
+            EXPECT_NEAR(l.flow, F, 1e-9);
+            EXPECT_EQ(l.dP, nets[1].links[1].dP);
+            EXPECT_EQ(l.flow, nets[1].links[1].flow);
+            // The dialog's curve, in the display units.
+            auto curve = spline_element_curve(&data.spline, type, true, true);
+            ASSERT_TRUE(curve->fitted());
+            const double k = volume ? nets[0].nodes[0].rho : 1.0;
+            if (of_pressure) {
+                const double y = curve->value(units_convert(l.dP, 1, xc, ux), nullptr);
+                EXPECT_NEAR(units_convert(y, 0, yc, uy) * k, l.flow, 1e-5 * F);
+            } else {
+                const double y = curve->value(units_convert(l.flow / k, 1, xc, ux), nullptr);
+                EXPECT_NEAR(units_convert(y, 0, yc, uy), l.dP, 1e-5 * l.dP);
+            }
+        }
+}
+
 // The sample house with a Darcy-Colebrook transfer duct (200 mm, 0.09 mm roughness, 5 m) in
 // place of its fan, on a cold day (-20 C outdoors) whose stack drives air through it, steady and
 // with transient contaminants: at night (its window shut) the duct runs laminar, at noon in the
