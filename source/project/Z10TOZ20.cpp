@@ -112,16 +112,17 @@ void run_control_convert(Conv* c, const std::string& description) {
             weather_line[1] = weather_line[0];
             break;
         }
+        // Each value of the 1.0 line is followed by its unit.
         AmbientWeather& x = w[k];
-        x.Ta = read_float(1, "Ta");
-        weather_line[k] = reader_tell();
-        x.unit_Ta = read_short(0, "Ta unit");
-        x.Pb = read_float(0, "Pb");
-        x.unit_Pb = read_short(0, "Pb unit");
-        x.Ws = read_float(0, "Ws");
-        x.unit_Ws = read_short(0, "Ws unit");
-        x.Wd = read_float(0, "Wd");
-        x.unit_Wd = read_short(0, "Wd unit");
+        float* values[4] = {&x.Ta, &x.Pb, &x.Ws, &x.Wd};
+        int16_t* units[4] = {&x.unit_Ta, &x.unit_Pb, &x.unit_Ws, &x.unit_Wd};
+        static const char* const names[4][2] = {
+            {"Ta", "Ta unit"}, {"Pb", "Pb unit"}, {"Ws", "Ws unit"}, {"Wd", "Wd unit"}};
+        for (int v = 0; v < 4; v++) {
+            *values[v] = read_float(v == 0 ? 1 : 0, names[v][0]);
+            if (v == 0) weather_line[k] = reader_tell();
+            *units[v] = read_short(0, names[v][1]);
+        }
         x.day_type = read_short(0, "day type");
         x.rh = 0.5f;
         int64_t places[1] = {reader_tell()};
@@ -233,8 +234,8 @@ void run_control_convert(Conv* c, const std::string& description) {
                crelax, ucc);
     for (const char* solver : {"non-trace", "trace"}) {
         out_line_from(solver_line);
-        out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (%s)\n", method, maxi, rel, abs, relax, 1.0,
-                   ucc, solver);
+        out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (%s)\n", method, maxi, rel, abs, relax,
+                   1.0, ucc, solver);
     }
     out_puts("!sim_vt tsdens relax tsmaxi\n", out);
     out_printf(out, "%6d %6d %6.2f %5d\n", 0, 0, 0.75, 20);

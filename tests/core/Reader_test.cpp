@@ -740,7 +740,8 @@ TEST(LineOriginsTest, EveryLineGivesTheOriginPushedForIt) {
     EXPECT_EQ(lines.at(5), 5);
     for (int64_t o : origins) lines.push(o);
     ASSERT_EQ(lines.size(), (int64_t)origins.size());
-    for (size_t k = 0; k < origins.size(); k++) EXPECT_EQ(lines.at((int64_t)k + 1), origins[k]) << "line " << k + 1;
+    for (size_t k = 0; k < origins.size(); k++)
+        EXPECT_EQ(lines.at((int64_t)k + 1), origins[k]) << "line " << k + 1;
     EXPECT_EQ(lines.at((int64_t)origins.size() + 40), 1);
 }
 

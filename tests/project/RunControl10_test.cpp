@@ -72,7 +72,8 @@ TEST_F(RunControl10, EveryDamagedValueIsRefusedAtItsLineAsTyped) {
                     EXPECT_NE(box.find(value), std::string::npos) << box;
                     const size_t line = box.find(" line ");
                     if (line != std::string::npos)
-                        EXPECT_EQ(box.substr(line), " line " + std::to_string(at + 1) + " of " + dir.file("old.prj"))
+                        EXPECT_EQ(box.substr(line),
+                                  " line " + std::to_string(at + 1) + " of " + dir.file("old.prj"))
                             << box;
                 }
             }
@@ -132,8 +133,8 @@ TEST_F(RunControl10, RefusalsNameTheUsersLineAndValue) {
         const std::vector<std::string> boxes = said(joined(lines), &opened);
         EXPECT_EQ(opened, 0);
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[0], "ERROR: " + std::string(c.refusal) + " in line " + std::to_string(c.line) + " of " +
-                                dir.file("old.prj"));
+        EXPECT_EQ(boxes[0], "ERROR: " + std::string(c.refusal) + " in line " + std::to_string(c.line) +
+                                " of " + dir.file("old.prj"));
     }
 }
 
