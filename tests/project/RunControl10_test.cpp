@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string convert_fixture(const std::string& name) {
-    return read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + name);
-}
-
-// The closing lines of a refused read.
-bool closing(const std::string& box) {
-    return box == "ERROR: PRJ read error; see LOG file" || box == "ERROR: PRJ read error; call Dravik" ||
-           box == "ERROR: PRJ read error" || box == "ERROR: Could not read project file" ||
-           box.rfind("ERROR: Failed to read project file: \n", 0) == 0;
-}
-
 struct RunControl10 : ConvertWorld {
     // The boxes of the open of text as the user's file "old.prj", closing lines apart.
     std::vector<std::string> said(const std::string& text, int* opened) {
