@@ -17,7 +17,8 @@
 // 4000 x 4000 grid. A case opens a large results file and loads its steps. The last cases read
 // data files and a project whose cost must not grow faster than their records: a WPC file of a
 // day at a record every 2 s and every 1 s, a weather file of a year at 5 and 2.5 minutes, the
-// 10 MB project as it is and with 100 and 200 source/sink elements, a project of 400 and 800 day
+// 10 MB project as it is and with 100 and 200 source/sink elements, a 2 MB project written as a
+// 2.0 file and opened through the conversion steps, a project of 400 and 800 day
 // schedules of 1,441 points (read as the solver reads it and opened by the editor), and libraries
 // of 5,000 and 10,000 airflow elements (named in order and out of it) and of 400 and 800 such day
 // schedules.
@@ -49,6 +50,7 @@
 #include "model/Zones.h"
 #include "project/PrjRead.h"
 #include "project/PrjSave.h"
+#include "project/PrjSave20.h"
 #include "project/Prjinout.h"
 #include "project/ProjectName.h"
 #include "results/ExportFile.h"
@@ -489,6 +491,27 @@ bool files_measure(const std::string& dir, bool keep) {
             return false;
         const std::string name = "10 MB project, " + std::to_string(n) + " S/S el.";
         if (!report(name.c_str(), path, n, read_seconds(open(path)))) return false;
+    }
+    // A project written as a 2.0 file of about 2 MB, opened through the conversion steps (its records:
+    // the lines of the converted copy each traced to the user's file).
+    {
+        const std::string two = dir + "/bench_2mb.prj", older = dir + "/bench_v20.prj";
+        status = 1;
+        in_child(&status, [&] { return generate(shape_for(2.45, per_room, levels), dir, two); });
+        if (status != 0) return false;
+        status = 1;
+        in_child(&status, [&] {
+            sketch_arrays_alloc();
+            project_new_model();
+            std::snprintf(project_path, sizeof project_path, "%s", two.c_str());
+            return project_open_model() == 1 && project_save_v20(older.c_str()) == 0 ? 0 : 1;
+        });
+        std::remove(two.c_str());
+        if (status != 0) return false;
+        std::string converted;
+        if (!text_read(older, &converted)) return false;
+        const long lines = (long)std::count(converted.begin(), converted.end(), '\n');
+        if (!report("2 MB 2.0 project, open", older, lines, read_seconds(open(older)))) return false;
     }
     // A project of 400 and 800 day schedules of 1,441 points each (the records: the points), read
     // as the solver reads it and opened by the editor.

@@ -9,7 +9,7 @@
 # is built in TREE/build/bench (Release, VORODID_BENCH, no sanitizers: configured when it has no
 # such folder yet) and bench/ReadCount.cpp of this checkout is built against it. The first tree's
 # vorodid_bench writes the inputs (--files-only --keep) into DIR (default /tmp/vorodid-reads).
-# Where an old tree is 22cf526 or 1406d85 the lines of the targets follow the table. Ends with 0
+# Where an old tree is 22cf526, 1406d85 or 22a1faf the lines of the targets follow the table. Ends with 0
 # when every read succeeded and every target was met.
 set -uo pipefail
 dir=/tmp/vorodid-reads
@@ -66,6 +66,7 @@ cases=(
     "10 MB project, open|open bench_files.prj|1406d85|1.02"
     "10 MB, 100 S/S el., open|open bench_ss100.prj||"
     "10 MB, 200 S/S el., open|open bench_ss200.prj||"
+    "2 MB 2.0 project, open|open bench_v20.prj|22a1faf|1.02"
     "lib. 5000 airflow el.|library 3 bench_afe5000.lb3|22cf526|1.05"
     "lib. 10000 airflow el.|library 3 bench_afe10000.lb3|22cf526|1.05"
     "lib. 5000 el., unsorted|library 3 bench_afe5000u.lb3||"

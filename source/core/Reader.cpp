@@ -1,6 +1,8 @@
 // Token reader of the text data files.
 #include "core/Reader.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -161,13 +163,36 @@ static int64_t file_line_at(const std::string& path, int64_t at, int* value = nu
     return line;
 }
 
+void LineOrigins::push(int64_t origin) {
+    if (!runs_.empty()) {
+        Run& r = runs_.back();
+        const int64_t length = count_ + 1 - r.first;
+        if (length == 1 && (origin == r.origin || origin == r.origin + 1)) r.step = origin - r.origin;
+        if (origin == r.origin + r.step * length) {
+            count_++;
+            return;
+        }
+    }
+    runs_.push_back({++count_, origin, 0});
+}
+
+int64_t LineOrigins::at(int64_t line) const {
+    if (runs_.empty()) return line;
+    if (line > count_) line = count_;
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), line,
+                                        [](int64_t l, const Run& r) { return l < r.first; });
+    if (after == runs_.begin()) return runs_.front().origin;
+    const Run& r = after[-1];
+    return r.origin + r.step * (line - r.first);
+}
+
 // The file a converted copy was made from, and its line for each line of the copy; in force
 // while the copy is the file open.
 static std::string origin_read, origin_shown;
-static std::vector<int64_t> origin_lines;
+static LineOrigins origin_lines;
 static bool origin_on = false;
 
-void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines) {
+void reader_origin_set(const char* read, const char* shown, LineOrigins lines) {
     origin_read = read;
     origin_shown = shown;
     origin_lines = std::move(lines);
@@ -176,8 +201,7 @@ void reader_origin_set(const char* read, const char* shown, std::vector<int64_t>
 void reader_origin_clear() {
     origin_read.clear();
     origin_shown.clear();
-    origin_lines.clear();
-    origin_lines.shrink_to_fit();
+    origin_lines = LineOrigins();
 }
 
 const char* reader_origin_of(const char* path) {
@@ -185,8 +209,8 @@ const char* reader_origin_of(const char* path) {
 }
 
 int64_t reader_origin_line(const char* path, int64_t line) {
-    if (origin_read.empty() || origin_read != path || line < 1 || origin_lines.empty()) return line;
-    return origin_lines[(size_t)(line <= (int64_t)origin_lines.size() ? line : (int64_t)origin_lines.size()) - 1];
+    if (origin_read.empty() || origin_read != path || line < 1 || origin_lines.size() == 0) return line;
+    return origin_lines.at(line);
 }
 
 // The line named in reports for line `line` of the file open.

@@ -139,11 +139,33 @@ int64_t reader_nul_line();
 // The file the reports name for the open file: the path as it was opened, or for a converted
 // copy the file it was made from (reader_origin_set); "" when no file is open.
 const char* reader_file_path();
+// The lines of a converted copy, each traced to a line of the file it was made from, kept as runs
+// of lines whose origins stay the same or go up by one a line (a copied section is one run), so
+// that a copy of many lines costs little beside its text.
+class LineOrigins {
+public:
+    // The origin of the copy's next line.
+    void push(int64_t origin);
+    // The origin of line `line` (from 1) of the copy: that of the last line for one past them,
+    // `line` itself when none was pushed.
+    int64_t at(int64_t line) const;
+    int64_t size() const { return count_; }
+
+private:
+    struct Run {
+        int64_t first;   // the run's first line of the copy
+        int64_t origin;  // its origin
+        int64_t step;    // 0 or 1: how the origins go on
+    };
+    std::vector<Run> runs_;
+    int64_t count_ = 0;
+};
+
 // A converted copy: while the file at `read` is open, every report of the token reader and of the
 // readers that name a place (reader_line_at, reader_token_line, reader_token_where,
-// reader_file_path) names `shown` and, for line L of the copy, line lines[L - 1] of `shown`
-// (the last entry for a line past them). One copy at a time; a new one replaces it.
-void reader_origin_set(const char* read, const char* shown, std::vector<int64_t> lines);
+// reader_file_path) names `shown` and, for line L of the copy, line lines.at(L) of `shown`.
+// One copy at a time; a new one replaces it.
+void reader_origin_set(const char* read, const char* shown, LineOrigins lines);
 void reader_origin_clear();
 // A read of a file that may be converted first: no origin is in force when it starts, and the
 // one its conversion set is dropped when it ends, however it ends.

@@ -10,6 +10,10 @@
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
+#include "core/Units.h"
+#include "model/RunControl.h"
+#include "model/ValueBounds.h"
+#include "project/Sections.h"
 #include "project/Zconvert.h"
 
 namespace {
@@ -54,92 +58,191 @@ std::string text_read() {
 }
 const char* time_text(int32_t t) { return fmt_time_hms(t < 0 || t > 86400 ? 0 : t); }
 
+// The 1.0 run control's values that the current reader would not see as typed, or not on the
+// line that holds them (the grid and units of line 2 land on the line of line 3's values;
+// longitude and time zone change sign; output flags are kept as bytes; a line's first value
+// beginning with -999 would end a section a later step copies), are held to the reader's rules
+// here, as typed, at their own line.
+struct Rc10Check {
+    // The reader's rules of values checked against the bounds of their dialogs hold here too.
+    int was = section_values_checked;
+    Rc10Check() { section_values_checked = SECTION_VALUES_PROJECT; }
+    ~Rc10Check() { section_values_checked = was; }
+};
+
+// A code read as a short (mode as read_short) and held to lo..hi as the reader holds its field.
+int code_10_read(int mode, int lo, int hi, const char* field) {
+    const int value = read_short(mode, field);
+    section_code_valid(value, lo, hi, field, "run control", 0);
+    return value;
+}
+
 void run_control_convert(Conv* c, const std::string& description) {
     FILE* out = c->out;
+    const Rc10Check checked;
     read_short(1);  // the 5 that marks the form
-    int rows = read_short(0), cols = read_short(0);
-    unsigned ud = (uint16_t)read_short(0), uf = (uint16_t)read_short(0);
-    c->level = (int8_t)read_short(0);
-    double T = read_float(1);
-    int uT = read_short(0);
-    double N = read_float(0), wH = read_float(0);
-    int u = read_short(0);
-    double Ao = read_float(0), a = read_float(0);
+    int rows = read_short(0, "grid rows"), cols = read_short(0, "grid columns");
+    if (!run_control_grid_valid(rows, cols)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d x %d", rows, cols);
+        ERR_REPORT(SEV_ERROR, "Invalid grid size, run control: ", text, section_token_place());
+    }
+    int ud = code_10_read(0, 0, 1, "unit system number");
+    int uf = code_10_read(0, 0, units_count(UNITS_MASS_FLOW_RATE) - 1, "flow unit number");
+    // The level decides the form of what follows: one the form does not have is refused here.
+    c->level = (int8_t)code_10_read(0, 1, 3, "format level");
+    double T = read_float(1, "temperature");
+    const int64_t wind_line = reader_tell();
+    int uT = read_short(0, "temperature unit");
+    double N = read_float(0, "wind_north"), wH = read_float(0, "wind_ref_height");
+    int u = read_short(0, "wall height unit");
+    double Ao = read_float(0, "wind_terrain_constant"), a = read_float(0, "wind_profile_exponent");
+    const WindSettings wind{(float)N, (float)wH, (float)Ao, (float)a};
+    int64_t wind_places[1] = {reader_tell()};
+    section_bounds_check(BOUND_WIND, 0, &wind, wind_places, "Run control", "");
     // The block ends as a section does: its end mark begins the run-control block.
     if (!reader_refused()) section_end_check("PRJ read error; call Dravik");
 
-    struct Weather {
-        double Ta, Pb, Ws, Wd;
-        int uTa, uPb, uWs, uWd, day;
-    } w[2];
+    AmbientWeather w[2] = {};
+    int64_t weather_line[2] = {0, 0};
+    static const char* const weather_names[2] = {"steady weather", "wind pressure test"};
     for (int k = 0; k < 2; k++) {
         if (k == 1 && c->level <= 1) {
             w[1] = w[0];
+            weather_line[1] = weather_line[0];
             break;
         }
-        Weather& x = w[k];
-        x.Ta = read_float(1);
-        x.uTa = read_short(0);
-        x.Pb = read_float(0);
-        x.uPb = read_short(0);
-        x.Ws = read_float(0);
-        x.uWs = read_short(0);
-        x.Wd = read_float(0);
-        x.uWd = read_short(0);
-        x.day = read_short(0);
+        // Each value of the 1.0 line is followed by its unit.
+        AmbientWeather& x = w[k];
+        float* values[4] = {&x.Ta, &x.Pb, &x.Ws, &x.Wd};
+        int16_t* units[4] = {&x.unit_Ta, &x.unit_Pb, &x.unit_Ws, &x.unit_Wd};
+        static const char* const names[4][2] = {
+            {"Ta", "Ta unit"}, {"Pb", "Pb unit"}, {"Ws", "Ws unit"}, {"Wd", "Wd unit"}};
+        for (int v = 0; v < 4; v++) {
+            *values[v] = read_float(v == 0 ? 1 : 0, names[v][0]);
+            if (v == 0) weather_line[k] = reader_tell();
+            *units[v] = read_short(0, names[v][1]);
+        }
+        x.day_type = read_short(0, "day type");
+        x.rh = 0.5f;
+        int64_t places[1] = {reader_tell()};
+        section_bounds_check(BOUND_WEATHER, k, &x, places, "Run control", weather_names[k]);
     }
-    double lat = read_float(1), lon = read_float(0);
+    SiteLocation site = {};
+    site.latd = read_float(1, "latitude");
+    const int64_t site_line = reader_tell();
+    site.longtd = read_float(0, "longtd");
     read_float(0);
-    double tz = read_float(0), alt = read_float(0);
+    site.tznr = read_float(0, "tznr");
+    site.altd = read_float(0, "altd");
+    int64_t site_places[1] = {reader_tell()};
+    section_bounds_check(BOUND_SITE, 0, &site, site_places, "Run control", "");
     read_short(0);
-    int lu1 = read_short(0), lu2 = read_short(0);
+    int lu1 = read_short(0, "ground temperature unit"), lu2 = read_short(0, "altitude unit");
     double ground[12];
-    for (int k = 0; k < 12; k++) ground[k] = read_float(k == 0 ? 1 : 0);
-    int list = read_short(1), sim_af = read_short(0), afslae = read_short(0), aflmaxi = read_short(0);
-    double aflcnvg = read_float(0);
-    int afmaxi = read_short(0);
-    double afrelax = read_float(0), afrcnvg = read_float(0), afacnvg = read_float(0);
-    int uac = read_short(0), Tadj = read_short(0);
-    int sim_mf = read_short(1), method = read_short(0), maxi = read_short(0);
-    double relax = read_float(0), rel = read_float(0), abs = read_float(0);
-    int cmaxi = read_short(0);
-    double crelax = read_float(0), crel = read_float(0), cabs = read_float(0);
-    int ucc = read_short(0);
-    int dst = read_short(1), d0 = read_short(0), d1 = read_short(0);
-    int32_t tst = read_time(0), t0 = read_time(0), t1 = read_time(0);
-    int32_t tstep = read_short(0), tlist = read_short(0);
-    int32_t tscrn = read_time(0);
+    for (int k = 0; k < 12; k++) ground[k] = read_float(k == 0 ? 1 : 0, "ground temperature");
+    int list = code_10_read(1, 0, 3, "list");
+    const int64_t airflow_line = reader_tell();
+    int sim_af = code_10_read(0, 0, 4, "sim_af"), afslae = code_10_read(0, 0, 1, "afslae");
+    int aflmaxi = read_short(0, "aflmaxi");
+    double aflcnvg = read_float(0, "aflcnvg");
+    int afmaxi = read_short(0, "afmaxi");
+    double afrelax = read_float(0, "afrelax"), afrcnvg = read_float(0, "afrcnvg"),
+           afacnvg = read_float(0, "afacnvg");
+    int uac = read_short(0, "uac unit"), Tadj = read_short(0, "Tadj");
+    int sim_mf = code_10_read(1, 0, 3, "sim_mf");
+    const int64_t solver_line = reader_tell();
+    int method = read_short(0, "slae"), maxi = read_short(0, "maxi");
+    double relax = read_float(0, "relax"), rel = read_float(0, "relcnvg"), abs = read_float(0, "abscnvg");
+    int cmaxi = read_short(0, "cyclic maxi");
+    double crelax = read_float(0, "cyclic_relax"), crel = read_float(0, "cyclic_relcnvg"),
+           cabs = read_float(0, "cyclic_abscnvg");
+    int ucc = read_short(0, "ucc unit");
+    // The solver settings against the reader's rows as typed: the converted text keeps only a few
+    // digits of some (-99999 is written -1.00e+05).
+    RunControl rc = {};
+    rc.afcalc = 1;
+    rc.afmaxi = afmaxi;
+    rc.afrcnvg = (float)afrcnvg;
+    rc.afacnvg = (float)afacnvg;
+    rc.afrelax = (float)afrelax;
+    rc.aflmaxi = aflmaxi;
+    rc.aflcnvg = (float)aflcnvg;
+    rc.cyclic_maxi = cmaxi;
+    rc.cyclic_relcnvg = (float)crel;
+    rc.cyclic_abscnvg = (float)cabs;
+    rc.cyclic_relax = (float)crelax;
+    rc.nontrace.maxi = maxi;
+    rc.nontrace.relcnvg = (float)rel;
+    rc.nontrace.abscnvg = (float)abs;
+    rc.nontrace.relax = (float)relax;
+    rc.nontrace.gamma = 1.0f;
+    rc.trace = rc.nontrace;
+    rc.tsmaxi = 20;
+    const int64_t solver_places[8] = {0,           airflow_line, airflow_line, solver_line,
+                                      solver_line, solver_line,  solver_line,  solver_line};
+    section_bounds_check(BOUND_RUN_CONTROL, rc.afcalc, &rc, solver_places, "Run control", "");
+    // Days and times as the reader reads them: a day outside 1..365 and a time outside 0..86400
+    // (the steps too, which 1.0 keeps in seconds) are refused, not written as another.
+    int32_t dst = read_date(1, "date_st");
+    const int64_t dates_line = reader_tell();
+    int32_t d0 = read_date(0, "date_0"), d1 = read_date(0, "date_1");
+    int32_t tst = read_time(0, "time_st"), t0 = read_time(0, "time_0"), t1 = read_time(0, "time_1");
+    int32_t tstep = read_time(0, "t_step"), tlist = read_time(0, "t_list");
+    int32_t tscrn = read_time(0, "t_scrn");
+    static const char* const flag_names[3] = {"pfsave", "zfsave", "zcsave"};
     int flags[32];
-    for (int k = 0; k < 32; k++) flags[k] = (int8_t)read_short(k == 0 ? 1 : 0);
+    int64_t flags_line = 0;
+    for (int k = 0; k < 32; k++) {
+        char field[24];
+        if (k < 3)
+            std::snprintf(field, sizeof field, "%s", flag_names[k]);
+        else
+            std::snprintf(field, sizeof field, "output flag %d", k);
+        flags[k] = code_10_read(k == 0 ? 1 : 0, 0, 1, field);
+        if (k == 0) flags_line = reader_tell();
+    }
 
+    // Each line written is traced to the line holding its values (or most of them: the rows line
+    // to line 3, whose values the reader checks there; the list line to the flags').
     out_printf(out, "VorodiD 2.0 0\n%s\n", description.c_str());
     out_puts("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
-    out_printf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
-                 wH, u, Ao, a);
+    out_line_from(wind_line);
+    out_printf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, (unsigned)ud,
+               (unsigned)uf, T, uT, N, wH, u, Ao, a);
     out_puts("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
-    for (int k = 0; k < 2; k++)
-        out_printf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", w[k].Ta, w[k].Pb, w[k].Ws,
-                     w[k].Wd, 0.5, w[k].day, w[k].uTa, w[k].uPb, w[k].uWs, w[k].uWd,
-                     k == 0 ? "! steady simulation" : "! wind pressure test");
+    for (int k = 0; k < 2; k++) {
+        out_line_from(weather_line[k]);
+        out_printf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", (double)w[k].Ta, (double)w[k].Pb,
+                   (double)w[k].Ws, (double)w[k].Wd, 0.5, w[k].day_type, w[k].unit_Ta, w[k].unit_Pb,
+                   w[k].unit_Ws, w[k].unit_Wd, k == 0 ? "! steady simulation" : "! wind pressure test");
+    }
     out_puts("null ! no weather file\nnull ! no contaminant file\n", out);
     out_puts("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
-    out_printf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, -lon, -tz, alt, ground[0], lu1, lu2);
+    out_line_from(site_line);
+    out_printf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", (double)site.latd, -(double)site.longtd,
+               -(double)site.tznr, (double)site.altd, ground[0], lu1, lu2);
     out_puts("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
+    out_line_from(airflow_line);
     out_printf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, 1, afmaxi, afrcnvg, afacnvg, afrelax, uac);
     out_puts("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", out);
+    out_line_from(airflow_line);
     out_printf(out, "%9d %7d %7g %6d %7d %4d\n", afslae, aflmaxi, aflcnvg, 1, 1, Tadj);
     out_puts("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
+    out_line_from(solver_line);
     out_printf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, cmaxi, crel, cabs,
-                 crelax, ucc);
-    out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (non-trace)\n", method, maxi, rel, abs,
-                 relax, 1.0, ucc);
-    out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (trace)\n", method, maxi, rel, abs,
-                 relax, 1.0, ucc);
+               crelax, ucc);
+    for (const char* solver : {"non-trace", "trace"}) {
+        out_line_from(solver_line);
+        out_printf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (%s)\n", method, maxi, rel, abs, relax,
+                   1.0, ucc, solver);
+    }
     out_puts("!sim_vt tsdens relax tsmaxi\n", out);
     out_printf(out, "%6d %6d %6.2f %5d\n", 0, 0, 0.75, 20);
     out_puts("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
-    const int days[3] = {dst, d0, d1};
+    const int32_t days[3] = {dst, d0, d1};
     const int32_t times[3] = {tst, t0, t1};
+    out_line_from(dates_line);
     for (int k = 0; k < 3; k++) {
         char d[16];
         std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(days[k] >= 1 && days[k] <= 365 ? days[k] : 1));
@@ -151,10 +254,13 @@ void run_control_convert(Conv* c, const std::string& description) {
     out_puts("!restart  date  time\n", out);
     out_printf(out, "%7d  %5s %s\n", 0, fmt_date_mmmdd(1), time_text(0));
     out_puts("!list pfsave zfsave zcsave\n", out);
+    out_line_from(flags_line);
     out_printf(out, "%4d %6d %6d %6d\n", list, flags[0], flags[1], flags[2]);
     out_puts("!abwf abwd abnf cbwf cbwd cbnf xbwf xbwd\n", out);
+    out_line_from(flags_line);
     for (int k = 3; k <= 10; k++) out_printf(out, "%4d ", flags[k]);
     out_puts("\n", out);
+    out_line_from(flags_line);
     for (int k = 11; k <= 31; k++) out_printf(out, " %d", k == 31 ? 1 : flags[k]);
     out_puts("\n", out);
     end_test(c);

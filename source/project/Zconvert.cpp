@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,13 +24,60 @@
 
 namespace {
 
-// The place of the input (a reader_tell) at each line end written since converted_lines_begin.
-std::vector<int64_t> line_marks;
+// The place of the input (a reader_tell) at each line end written since converted_lines_begin,
+// kept as the difference from the place before, in as few bytes as it takes (seven bits a byte,
+// the sign in the lowest bit): most lines take one or two. In blocks, so that it never grows by
+// copying itself.
+class LineMarks {
+public:
+    void push(int64_t place) {
+        const int64_t d = place - last_;
+        last_ = place;
+        uint64_t v = d < 0 ? ((uint64_t)(-(d + 1)) << 1) | 1 : (uint64_t)d << 1;
+        for (; v >= 0x80; v >>= 7) bytes_.push_back((uint8_t)(v | 0x80));
+        bytes_.push_back((uint8_t)v);
+        count_++;
+    }
+    size_t size() const { return count_; }
+    void clear() {
+        std::deque<uint8_t>().swap(bytes_);
+        last_ = 0;
+        count_ = 0;
+    }
+    // The places in the order pushed.
+    class Places {
+    public:
+        explicit Places(const LineMarks& m) : at_(m.bytes_.begin()) {}
+        int64_t next() {
+            uint64_t v = 0;
+            for (int shift = 0;; shift += 7) {
+                const uint8_t b = *at_++;
+                v |= (uint64_t)(b & 0x7f) << shift;
+                if (!(b & 0x80)) break;
+            }
+            place_ += (v & 1) ? -(int64_t)(v >> 1) - 1 : (int64_t)(v >> 1);
+            return place_;
+        }
+
+    private:
+        std::deque<uint8_t>::const_iterator at_;
+        int64_t place_ = 0;
+    };
+
+private:
+    std::deque<uint8_t> bytes_;
+    int64_t last_ = 0;
+    size_t count_ = 0;
+};
+
+LineMarks line_marks;
+// The lines traced to a place of their own (out_line_from): their index among the marks, the place.
+std::vector<std::pair<size_t, int64_t>> line_sources;
 int64_t input_place = 0;
 
 void line_marked() {
     if (reader_has_place()) input_place = reader_tell();
-    line_marks.push_back(input_place);
+    line_marks.push(input_place);
 }
 
 }  // namespace
@@ -38,6 +86,8 @@ void out_puts(const char* text, FILE* out) {
     std::fputs(text, out);
     for (const char* p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n')) line_marked();
 }
+
+void out_line_from(int64_t place) { line_sources.emplace_back(line_marks.size(), place); }
 
 void out_putc(int c, FILE* out) {
     std::fputc(c, out);
@@ -64,68 +114,125 @@ void out_printf(FILE* out, const char* format, ...) {
 
 namespace {
 
-// Starts noting the lines written.
+// Starts noting the lines written; what was noted before is let go.
 void converted_lines_begin() {
     line_marks.clear();
+    std::vector<std::pair<size_t, int64_t>>().swap(line_sources);
     input_place = 0;
 }
+
+// The input's text as the token reader counts it (no CRs, up to a NUL character), read forward
+// a chunk at a time: the offsets of its characters and the lines they stand in, with no copy of
+// the text. Going back reads it again from the start, which the steps' few seeks and
+// out_line_from's lines ask for.
+class TextCursor {
+public:
+    explicit TextCursor(const char* path) : file_(std::fopen(path, "rb")) {}
+    ~TextCursor() {
+        if (file_) std::fclose(file_);
+    }
+    TextCursor(const TextCursor&) = delete;
+    TextCursor& operator=(const TextCursor&) = delete;
+
+    // Offset of the next character.
+    int64_t at() const { return at_; }
+    // The next character, moved past; -1 at the end of the text.
+    int next() {
+        for (;;) {
+            if (i_ == n_) {
+                if (ended_ || !file_ || (n_ = std::fread(chunk_, 1, sizeof chunk_, file_)) == 0) {
+                    ended_ = true;
+                    i_ = n_ = 0;
+                    return -1;
+                }
+                i_ = 0;
+            }
+            const char c = chunk_[i_++];
+            if (c == '\r') continue;
+            if (c == '\0') {
+                ended_ = true;
+                i_ = n_ = 0;
+                return -1;
+            }
+            at_++;
+            if (c == '\n') feeds_++;
+            last_ = c;
+            return (unsigned char)c;
+        }
+    }
+    // Moves to offset `to`, or to the end of the text when it ends before.
+    void go(int64_t to) {
+        if (to < at_) restart();
+        while (at_ < to && next() >= 0) {
+        }
+    }
+    // Line (from 1) of the character before the next one; 1 at the start.
+    int64_t line_before() const { return 1 + feeds_ - (at_ > 0 && last_ == '\n' ? 1 : 0); }
+
+private:
+    void restart() {
+        if (file_) std::rewind(file_);
+        at_ = feeds_ = 0;
+        last_ = 0;
+        i_ = n_ = 0;
+        ended_ = false;
+    }
+    FILE* file_;
+    char chunk_[1 << 14];
+    size_t i_ = 0, n_ = 0;
+    int64_t at_ = 0, feeds_ = 0;
+    char last_ = 0;
+    bool ended_ = false;
+};
 
 // The lines written since converted_lines_begin, traced to the lines of input they came from
 // (and through input's own origin, when input is itself a converted copy, to the user's file),
 // to be given to the token reader as the origin of the copy (reader_origin_set).
 struct ConvertedLines {
     std::string shown;
-    std::vector<int64_t> lines;
+    LineOrigins lines;
 };
 
 ConvertedLines converted_lines_trace(const char* input) {
-    // The input's text as the token reader counts it: no CRs, up to a NUL character.
-    std::string text;
-    if (FILE* f = std::fopen(input, "rb")) {
-        char chunk[1 << 14];
-        bool nul = false;
-        for (size_t n; !nul && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-            for (size_t i = 0; i < n; i++) {
-                if (chunk[i] == '\0') {
-                    nul = true;
-                    break;
-                }
-                if (chunk[i] != '\r') text += chunk[i];
-            }
-        std::fclose(f);
-    }
-    std::vector<int64_t> ends;  // offsets of the line feeds
-    for (size_t i = 0; i < text.size(); i++)
-        if (text[i] == '\n') ends.push_back((int64_t)i);
-    const int64_t size = (int64_t)text.size();
-    auto line_of = [&](int64_t at) {
-        return 1 + (int64_t)(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+    TextCursor text(input);
+    // Line of the value that ends before place (reader_line_at's rule).
+    auto line_ending_before = [&](int64_t place) {
+        text.go(place > 0 ? place : 1);
+        return text.line_before();
     };
     ConvertedLines traced;
     traced.shown = reader_origin_of(input);
-    traced.lines.reserve(line_marks.size());
     // A line written comes from the line of the first value read for it; one written with no value
     // read for it, from the line after the one before it, as far as the input has been read.
     int64_t before = 0, line = 0;
-    for (int64_t place : line_marks) {
-        if (place > size) place = size;
+    size_t source = 0;
+    LineMarks::Places marks(line_marks);
+    for (size_t k = 0; k < line_marks.size(); k++) {
+        int64_t place = marks.next();
         int64_t from = -1;
         if (place > before) {
-            for (int64_t i = before; i < place; i++) {
-                const char c = text[(size_t)i];
+            text.go(before);
+            while (text.at() < place) {
+                int c = text.next();
+                if (c < 0) break;
                 if (c == '!') {
-                    while (i < place && text[(size_t)i] != '\n') i++;
+                    while (text.at() < place && c >= 0 && c != '\n') c = text.next();
                 } else if (c != '\n' && !token_blank(c)) {
-                    from = line_of(i);
+                    from = text.line_before();
                     break;
                 }
             }
         }
-        const int64_t read_to = line_of(place > 0 ? place - 1 : 0);
+        // A place past the end of the text stands at its end.
+        text.go(place);
+        if (text.at() < place) place = text.at();
+        const int64_t read_to = place > 0 ? text.line_before() : 1;
         if (from < 0) from = place < before ? read_to : std::min(line + 1, read_to);
+        for (; source < line_sources.size() && line_sources[source].first == k; source++)
+            from = line_ending_before(line_sources[source].second);
         line = from < 1 ? 1 : from;
         before = place;
-        traced.lines.push_back(reader_origin_line(input, line));
+        traced.lines.push(reader_origin_line(input, line));
     }
     return traced;
 }
@@ -141,6 +248,7 @@ void convert_reading_begin(bool rest_refused) {
 int converted_copy_make(FILE* out, const char* from_name, const char* input, const char* copy, bool report) {
     // Traced before the copy, which may replace the input.
     ConvertedLines traced = converted_lines_trace(input);
+    converted_lines_begin();
     const int failed = file_copy_stream(out, from_name, copy, report);
     if (failed == 0) reader_origin_set(copy, traced.shown.c_str(), std::move(traced.lines));
     return failed;

@@ -25,6 +25,10 @@ void out_printf(FILE* out, const char* format, ...)
     ;
 void out_puts(const char* text, FILE* out);
 void out_putc(int c, FILE* out);
+// The next line written is traced to the line of the value that ends before place (a reader_tell()
+// taken after it), not to what was read since the line before: for a step that reads a block
+// whole before it writes its lines, in another order.
+void out_line_from(int64_t place);
 // The reading of a step's input begins (the input just opened): the token reader's refusals
 // name their place, a read of mode 0 stays on its line, a value left on a line is refused with
 // rest_refused, and the lines written from here on are noted.

@@ -732,4 +732,17 @@ TEST_F(ReaderTest, TheFirstRefusalOfANamedReadEndsIt) {
     }
 }
 
+// A converted copy's lines traced to the user's file, however their origins go: with a line,
+// staying on one, jumping on or back; a line past them is the last one's.
+TEST(LineOriginsTest, EveryLineGivesTheOriginPushedForIt) {
+    const std::vector<int64_t> origins = {1, 2, 3, 3, 3, 9, 10, 4, 4, 7, 8, 8, 2, 3, 4, 5, 5, 1};
+    LineOrigins lines;
+    EXPECT_EQ(lines.at(5), 5);
+    for (int64_t o : origins) lines.push(o);
+    ASSERT_EQ(lines.size(), (int64_t)origins.size());
+    for (size_t k = 0; k < origins.size(); k++)
+        EXPECT_EQ(lines.at((int64_t)k + 1), origins[k]) << "line " << k + 1;
+    EXPECT_EQ(lines.at((int64_t)origins.size() + 40), 1);
+}
+
 }  // namespace

@@ -19,16 +19,6 @@
 namespace {
 
 std::string sample_path() { return std::string(VORODID_FIXTURES) + "/../../samples/house.prj"; }
-std::string convert_fixture(const std::string& name) {
-    return read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + name);
-}
-
-// The closing lines of a refused read, whatever the fault.
-bool closing(const std::string& box) {
-    return box == "ERROR: PRJ read error; see LOG file" || box == "ERROR: PRJ read error; call Dravik" ||
-           box == "ERROR: PRJ read error" || box == "ERROR: Could not read project file" ||
-           box.rfind("ERROR: Failed to read project file: \n", 0) == 0;
-}
 
 struct ConvertRefusal : ConvertWorld {
     // The older files the damage is done to, made by the older writers from the sample house

@@ -18,6 +18,18 @@ inline std::string replaced(std::string text, const std::string& from, const std
     return text;
 }
 
+// The text of a fixture of tests/fixtures/project/convert.
+inline std::string convert_fixture(const std::string& name) {
+    return read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + name);
+}
+
+// The closing lines of a refused read, whatever the fault.
+inline bool closing(const std::string& box) {
+    return box == "ERROR: PRJ read error; see LOG file" || box == "ERROR: PRJ read error; call Dravik" ||
+           box == "ERROR: PRJ read error" || box == "ERROR: Could not read project file" ||
+           box.rfind("ERROR: Failed to read project file: \n", 0) == 0;
+}
+
 struct ConvertWorld : ProjectWorld {
     void SetUp() override {
         ProjectWorld::SetUp();

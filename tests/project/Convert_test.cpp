@@ -20,10 +20,6 @@
 
 namespace {
 
-std::string convert_fixture(const std::string& name) {
-    return read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + name);
-}
-
 struct Convert : ConvertWorld {
     // Runs one step on the text; the result, and the converted text in `out`.
     int step(ProjectConvertStep convert, const std::string& text, std::string* out) {
