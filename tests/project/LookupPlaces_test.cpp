@@ -116,6 +116,8 @@ TEST_F(LookupPlaces, AnOlderProjectsRefusalNamesTheUsersFileAndLine) {
     const std::string house_10 = convert_fixture("house_10.prj");
     const Older cases[] = {
         {house_10, {"1 23 plr_orfc e00orfc", 0, 2, "xyz", "Undefined Element Type: xyz in line {}"}},
+        {house_10, {"A small house", 2, 0, "-293.15", "Invalid default temperature, run control: -293.15 in line {}"}},
+        {house_10, {"A small house", 1, 1, "2", "Invalid grid size, run control: 2 x 66 in line {}"}},
         {house_23,
          {"! rows cols", 1, 4, "-293.15", "Invalid default temperature, run control: -293.15 in line {}"}},
         {house_23, {"1 23 plr_orfc e00orfc", 0, 2, "xyz", "Undefined Element Type: xyz in line {}"}},
