@@ -440,20 +440,6 @@ int32_t search_list_length() {
     return n;
 }
 
-void* replace_record_at(int32_t kind, int32_t n) {
-    const KindRow* k = kind_row(kind);
-    return k ? k->at(n) : nullptr;
-}
-
-void* search_item_live(int32_t kind, const SearchItem* item) {
-    const KindRow* k = kind_row(kind);
-    if (!k) return nullptr;
-    if (!k->renumbered) return k->at(item->number) == item->record ? item->record : nullptr;
-    for (int32_t n = 1; n <= *k->count; n++)
-        if (k->at(n) == item->record) return item->record;
-    return nullptr;
-}
-
 namespace {
 
 // A record of the kind's list belongs to the kind (paths and junctions are shared).
@@ -469,6 +455,19 @@ int32_t kind_list_count(int32_t kind) {
 }
 
 }  // namespace
+
+void* replace_record_at(int32_t kind, int32_t n) {
+    const KindRow* k = kind_row(kind);
+    return k ? k->at(n) : nullptr;
+}
+
+void* search_item_live(int32_t kind, const SearchItem* item) {
+    const KindRow* k = kind_row(kind);
+    if (!k) return nullptr;
+    bool live = !k->renumbered && k->at(item->number) == item->record;
+    for (int32_t n = 1; k->renumbered && !live && n <= *k->count; n++) live = k->at(n) == item->record;
+    return live && record_of_kind(kind, item->record) ? item->record : nullptr;
+}
 
 int replace_kind_replaceable(int32_t kind) {
     const KindRow* k = kind_row(kind);

@@ -161,8 +161,9 @@ void search_list_free();
 // Removes the first entry whose number is `number`.
 void search_list_remove(int32_t kind, int32_t number);
 int32_t search_list_length();
-// The record of an entry while its list slot still holds it; null once it was freed (or the
-// number was given to another record).
+// The record of an entry while its list slot still holds it and it is of the kind; null once it
+// was freed (or the number was given to another record), and for a record of another kind that
+// shares the list (a path listed as a system's return point, a junction as a terminal).
 void* search_item_live(int32_t kind, const SearchItem* item);
 
 // The record numbered n of the kind's list (kinds 1..3 share the paths, 5 and 9 the
