@@ -108,15 +108,20 @@ std::string model_bytes() {
     return out;
 }
 
+// One Replace All over every record of a kind (the number and the choice at their positions, none
+// below 0) and what the reopened project then holds, or the box that refuses it.
+struct ReplaceCase {
+    const char* what;
+    int32_t kind, choice;
+    const char* text;
+    int32_t number;
+    float value;
+    std::function<bool()> reopened_holds;
+    const char* box = nullptr;  // null: made
+};
+
 TEST_F(ReplaceReopen, ReplacedValuesThatNeedMoreDataReopenWithNoMessage) {
-    const struct Case {
-        const char* what;
-        int32_t kind, choice;
-        const char* text;
-        int32_t number;
-        float value;
-        std::function<bool()> reopened_holds;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         // A flag: zones without 1-D data become 1-D zones with the zone sheet's cells.
         {"1D Zone True", RK_ZONE, 0, "True", -1, 0,
          [] {
@@ -168,7 +173,7 @@ TEST_F(ReplaceReopen, ReplacedValuesThatNeedMoreDataReopenWithNoMessage) {
         {"Free Face Area 0.5", RK_TERMINAL, -1, "", 3, 0.5f,
          [] { return every(JctLst, junction_count, [](const Junction& j) { return j.face_area == 0.5f; }); }},
     };
-    for (const Case& c : cases) {
+    for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(search_input::open_as(folder + "start.prj"), 1);
         replace_reset();
@@ -195,75 +200,66 @@ TEST_F(ReplaceReopen, SwitchingTheOptionOffAndOnKeepsTheZonesOwnCells) {
 // with no message, or it is refused with one box and leaves every record as it was: the
 // choice's half too, with what it brings along (a zone's 1-D data, a filter, member paths).
 TEST_F(ReplaceReopen, AChoiceAndANumberAreReplacedWholeOrNotAtAll) {
-    const struct Case {
-        const char* what;
-        int32_t kind, choice;
-        const char* text;
-        int32_t number;
-        float value;
-        const char* box;  // null: made
-        std::function<bool()> reopened_holds;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         // Both halves on the system's zones and paths: the recirculation's schedule and flow.
-        {"AHS Schedule windows, Min OA 0.2", RK_AHS, 4, "windows", 0, 0.2f, nullptr,
+        {"AHS Schedule windows, Min OA 0.2", RK_AHS, 4, "windows", 0, 0.2f,
          [] {
              const FlowPath* recirc = PthLst[AhsLst[1]->recirc_path];
-             return recirc->Fahs == 0.2f && recirc->schedule && std::strcmp(recirc->schedule->name, "windows") == 0;
+             return recirc->Fahs == 0.2f && recirc->schedule &&
+                    std::strcmp(recirc->schedule->name, "windows") == 0;
          }},
         // A filter made for the outdoor air, the supply zone's volume.
-        {"AHS OA Filter cef1, System Vol - Sup 5", RK_AHS, 2, "cef1", 2, 5.0f, nullptr,
+        {"AHS OA Filter cef1, System Vol - Sup 5", RK_AHS, 2, "cef1", 2, 5.0f,
          [] {
              const FlowPath* oa = PthLst[AhsLst[1]->outdoor_path];
              return ZnLst[AhsLst[1]->supply_zone]->Vol == 5.0f && oa->filter &&
                     std::strcmp(oa->filter->element->name, "cef1") == 0;
          }},
-        {"AHS Supply Filter cef1, Flow Rate 0.1", RK_AHS_SUPPLY, 1, "cef1", 0, 0.1f, nullptr,
+        {"AHS Supply Filter cef1, Flow Rate 0.1", RK_AHS_SUPPLY, 1, "cef1", 0, 0.1f,
          [] {
              return every(PthLst, path_count, [](const FlowPath& p) {
                  return p.icon != CELL_AHS_SUPPLY || (p.Fahs == 0.1f && p.filter != nullptr);
              });
          }},
-        {"Path Element stack, Multiplier 2", RK_PATH, 0, "stack", 1, 2.0f, nullptr,
+        {"Path Element stack, Multiplier 2", RK_PATH, 0, "stack", 1, 2.0f,
          [] { return PthLst[1]->mult == 2.0f && PthLst[1]->members != nullptr; }},
         // A fan segment takes no length; a Darcy-Colebrook one with losses neither.
-        {"Duct Element transfer, Length 0", RK_DUCT, 1, "transfer", 0, 0.0f, nullptr,
+        {"Duct Element transfer, Length 0", RK_DUCT, 1, "transfer", 0, 0.0f,
          [] { return DctLst[1]->len == 0.0f && !duct_is_dwc(DctLst[1]); }},
-        {"Duct Element round, Loss Coefficient 1.5", RK_DUCT, 1, "round", 1, 1.5f, nullptr,
+        {"Duct Element round, Loss Coefficient 1.5", RK_DUCT, 1, "round", 1, 1.5f,
          [] { return DctLst[1]->sllc == 1.5f && duct_is_dwc(DctLst[1]); }},
-        {"Occupant Inhalation Schedule <none>, Body Weight 80", RK_OCCUPANT, 0, "<none>", 0, 80.0f, nullptr,
+        {"Occupant Inhalation Schedule <none>, Body Weight 80", RK_OCCUPANT, 0, "<none>", 0, 80.0f,
          [] { return PxLst[1]->body_weight == 80.0f && !PxLst[1]->inhalation_schedule; }},
         // The source has a schedule: a burst element may be chosen.
-        {"Source Element puff, Multiplier 3", RK_SOURCE, 0, "puff", 0, 3.0f, nullptr,
+        {"Source Element puff, Multiplier 3", RK_SOURCE, 0, "puff", 0, 3.0f,
          [] { return CssLst[1]->mult == 3.0f && std::strcmp(CssLst[1]->element->name, "puff") == 0; }},
-        {"Terminal Schedule windows, Temperature 300", RK_TERMINAL, 3, "windows", 5, 300.0f, nullptr,
+        {"Terminal Schedule windows, Temperature 300", RK_TERMINAL, 3, "windows", 5, 300.0f,
          [] { return JctLst[1]->T0 == 300.0f && JctLst[2]->schedule != nullptr; }},
 
         // The first zone's floor area times its level's 3 m overflows; the zones were made 1-D first.
         {"1D Zone True, Floor Area 2e38", RK_ZONE, 0, "True", 0, 2e38f,
-         "Zone Bedroom2: volume inf too large; the replacement was made in no record.", nullptr},
+         nullptr, "Zone Bedroom2: volume inf too large; the replacement was made in no record."},
         // The segment's element is Darcy-Colebrook and it has no losses.
-        {"Duct Length 0", RK_DUCT, -1, "", 0, 0.0f,
+        {"Duct Length 0", RK_DUCT, -1, "", 0, 0.0f, nullptr,
          "Duct 1: Darcy-Colebrook element with neither length nor loss coefficient; the replacement was "
-         "made in no record.",
-         nullptr},
+         "made in no record."},
         {"Duct Color 3, Length 0", RK_DUCT, 0, "", 0, 0.0f,
-         "Duct 1: Darcy-Colebrook element with neither length nor loss coefficient", nullptr},
+         nullptr, "Duct 1: Darcy-Colebrook element with neither length nor loss coefficient"},
         // A burst needs a schedule: taking the schedule away is refused, the multiplier with it.
-        {"Source Element puff then Schedule <none>", RK_SOURCE, 1, "<none>", 0, 2.0f,
-         "Source/sink 1: burst element without a schedule; the replacement was made in no record.", nullptr},
+        {"Source Element puff then Schedule <none>", RK_SOURCE, 1, "<none>", 0, 2.0f, nullptr,
+         "Source/sink 1: burst element without a schedule; the replacement was made in no record."},
         // Numbers past their rows, as a field whose limit fell behind the table would give them:
         // the choice made with them (a filter, member paths, a schedule) is taken back.
         {"Path Element stack, Multiplier -2", RK_PATH, 0, "stack", 1, -2.0f,
-         "Path 1: multiplier -2 below 0; the replacement was made in no record.", nullptr},
+         nullptr, "Path 1: multiplier -2 below 0; the replacement was made in no record."},
         {"AHS RA Filter cef1, Min OA -1", RK_AHS, 3, "cef1", 0, -1.0f,
-         "Path 11: system flow -1 kg/s below 0; the replacement was made in no record.", nullptr},
+         nullptr, "Path 11: system flow -1 kg/s below 0; the replacement was made in no record."},
         {"Occupant Inhalation Schedule <none>, Body Weight 0.5", RK_OCCUPANT, 0, "<none>", 0, 0.5f,
-         "Occupant 1: body weight 0.5 kg below 1 kg; the replacement was made in no record.", nullptr},
-        {"Terminal Balanced True, Free Face Area 1e-5", RK_TERMINAL, 0, "True", 3, 0.00001f,
-         "Junction 1: free face area 1e-05 m2 below 0.0001 m2; the replacement was made in no record.",
-         nullptr},
+         nullptr, "Occupant 1: body weight 0.5 kg below 1 kg; the replacement was made in no record."},
+        {"Terminal Balanced True, Free Face Area 1e-5", RK_TERMINAL, 0, "True", 3, 0.00001f, nullptr,
+         "Junction 1: free face area 1e-05 m2 below 0.0001 m2; the replacement was made in no record."},
     };
-    for (const Case& c : cases) {
+    for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(search_input::open_as(folder + "start.prj"), 1);
         replace_reset();
