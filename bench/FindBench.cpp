@@ -4,8 +4,9 @@
 //   vorodid_find_bench [LEVELS]            (default 10 levels of 50 rooms: 500 zones)
 //
 // Each level holds 5 x 10 rooms enclosed by walls, each room a zone. The figures are wall-clock
-// times, the best of three: the search alone, Find All with its list filled and drawn, and
-// the Find window's kind changed to zones (its name list filled).
+// times, the best of three: the search alone, Find All with its list filled and drawn, Replace All
+// over the listed zones (a number alone, and a choice with a number; the mean of 100 runs, without
+// the window's drawing), and the Find window's kind changed to zones (its name list filled).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -142,6 +143,22 @@ int main(int argc, char** argv) {
     std::printf("  search alone               %9.1f ms\n", 1000.0 * search);
     std::printf("  Find All, list filled      %9.1f ms  (%.3f ms per item)\n", 1000.0 * find_all,
                 listed ? 1000.0 * find_all / listed : 0.0);
+
+    // Replace All over the zones Find All listed: Temperature alone, then "1D Zone" with Floor Area.
+    constexpr int REPLACE_RUNS = 100;
+    const auto replace_runs = [](int32_t choice, const char* text, int32_t number, float value) {
+        replace_set_choice = choice >= 0;
+        replace_set_number = number >= 0;
+        for (int k = 0; k < REPLACE_RUNS; k++)
+            replace_apply(RK_ZONE, choice < 0 ? 0 : choice, text, number < 0 ? 0 : number, value);
+    };
+    const auto nothing = [] {};
+    const double number_only = best_of_three(replace, nothing, [&] { replace_runs(-1, "", 1, 295.0f); });
+    const double both = best_of_three(replace, nothing, [&] { replace_runs(0, "True", 0, 20.0f); });
+    std::printf("Replace All over the %d listed zones (mean of %d, without drawing)\n", (int)search_list_length(),
+                REPLACE_RUNS);
+    std::printf("  a number                   %9.3f ms\n", 1000.0 * number_only / REPLACE_RUNS);
+    std::printf("  a choice and a number      %9.3f ms\n", 1000.0 * both / REPLACE_RUNS);
     SendMessageA(replace, WM_CLOSE, 0, 0);
 
     find_window_open(nullptr);

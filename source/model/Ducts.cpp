@@ -301,6 +301,12 @@ bool junction_still_used(const Junction* j, int32_t row, int32_t col, int32_t se
 
 }  // namespace
 
+bool duct_is_dwc(const DuctSegment* duct) { return duct->element && duct->element->type == FE_DCT_DWC; }
+
+bool duct_lacks_length(const DuctSegment* duct) {
+    return duct_is_dwc(duct) && duct->len <= 0.0f && duct->sllc <= 0.0f;
+}
+
 int duct_element_flow_area(const DuctSegment* duct, float* area) {
     const FlowElement* e = duct ? duct->element : nullptr;
     if (!e || !e->data || e->type < FE_DFE_FIRST || e->type >= FE_TYPE_COUNT) return 0;

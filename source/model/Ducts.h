@@ -92,6 +92,13 @@ struct DuctEndsIndex {
 // 1 when undefined, 0 when declined or when the cell holds no segment (beep).
 int duct_undefine_at_cursor(int ask);
 
+// True for a segment of a Darcy-Colebrook element (type 28).
+bool duct_is_dwc(const DuctSegment* duct);
+// True for a Darcy-Colebrook segment with neither a length nor a sum of loss coefficients above
+// 0: the segment sheet refuses it at OK, the project reader warns of it and Replace All refuses to
+// make one.
+bool duct_lacks_length(const DuctSegment* duct);
+
 // Flow area of the segment's duct element (m2), from the shape block that ends the
 // element's data. 0 when the segment has no duct element (type 28 .. 40).
 int duct_element_flow_area(const DuctSegment* duct, float* area);

@@ -440,20 +440,6 @@ int32_t search_list_length() {
     return n;
 }
 
-void* replace_record_at(int32_t kind, int32_t n) {
-    const KindRow* k = kind_row(kind);
-    return k ? k->at(n) : nullptr;
-}
-
-void* search_item_live(int32_t kind, const SearchItem* item) {
-    const KindRow* k = kind_row(kind);
-    if (!k) return nullptr;
-    if (!k->renumbered) return k->at(item->number) == item->record ? item->record : nullptr;
-    for (int32_t n = 1; n <= *k->count; n++)
-        if (k->at(n) == item->record) return item->record;
-    return nullptr;
-}
-
 namespace {
 
 // A record of the kind's list belongs to the kind (paths and junctions are shared).
@@ -469,6 +455,19 @@ int32_t kind_list_count(int32_t kind) {
 }
 
 }  // namespace
+
+void* replace_record_at(int32_t kind, int32_t n) {
+    const KindRow* k = kind_row(kind);
+    return k ? k->at(n) : nullptr;
+}
+
+void* search_item_live(int32_t kind, const SearchItem* item) {
+    const KindRow* k = kind_row(kind);
+    if (!k) return nullptr;
+    bool live = !k->renumbered && k->at(item->number) == item->record;
+    for (int32_t n = 1; k->renumbered && !live && n <= *k->count; n++) live = k->at(n) == item->record;
+    return live && record_of_kind(kind, item->record) ? item->record : nullptr;
+}
 
 int replace_kind_replaceable(int32_t kind) {
     const KindRow* k = kind_row(kind);
@@ -700,8 +699,6 @@ int junction_criterion_test(const void* rec, int32_t code, float lo, float hi, c
     }
 }
 
-bool duct_is_dwc(const DuctSegment* d) { return d->element && d->element->type == FE_DCT_DWC; }
-
 int duct_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
     const auto* d = static_cast<const DuctSegment*>(rec);
     switch (code) {
@@ -923,6 +920,24 @@ T* named(T* list, const char* text) {
     return std::strcmp(text, none_text) == 0 ? nullptr : elmt_find_quiet(list, text);
 }
 
+// A Replace All is first tried out on the listed records: then the replacements write nothing but
+// the fields of the records they change, which the try puts back when a record refuses the
+// result. What reaches beyond them (a filter made, freed or given new loadings, a super
+// element's member paths and the cells of a path's icon, the burst element's ERROR) is held
+// back, and `held_back` says that the replacement must then be made again in earnest.
+bool trying = false;
+bool held_back = false;
+
+// True when the write may be made now; false (and noted) while trying.
+bool in_earnest() {
+    if (trying) held_back = true;
+    return !trying;
+}
+
+void filter_set(Filter** filter, const char* text) {
+    if (in_earnest()) *filter = filter_replace(*filter, text);
+}
+
 bool ambient_side(const FlowPath* p) { return p->from_zone == &ambient_zone || p->to_zone == &ambient_zone; }
 
 void wind_off(uint16_t* flags, float* wPmod, WindProfile** profile) {
@@ -965,7 +980,7 @@ bool wind_replace(R* r, int32_t code, int32_t choice, int32_t set, bool ambient,
 // for any other code.
 bool path_filter_schedule_replace(FlowPath* p, int32_t code, const char* text) {
     if (code == 1)
-        p->filter = filter_replace(p->filter, text);
+        filter_set(&p->filter, text);
     else if (code == 2)
         p->schedule = named(week_schedule_list, text);
     else
@@ -987,10 +1002,10 @@ void ahs_replace(void* rec, int32_t code, float value, const char* text) {
             if (sup) sup->reaction = named(kinetic_list, text);
             break;
         case 2:
-            if (oa) oa->filter = filter_replace(oa->filter, text);
+            if (oa) filter_set(&oa->filter, text);
             break;
         case 3:
-            if (recirc) recirc->filter = filter_replace(recirc->filter, text);
+            if (recirc) filter_set(&recirc->filter, text);
             break;
         case 4:
             if (recirc) recirc->schedule = named(week_schedule_list, text);
@@ -1035,7 +1050,7 @@ void path_replace(void* rec, int32_t code, float value, const char* text) {
         return;
     switch (code) {
         case 0:
-            path_element_replace(p, elmt_find_quiet(afe_list, text));
+            if (in_earnest()) path_element_replace(p, elmt_find_quiet(afe_list, text));
             break;
         case 5:
             p->wazm = value;
@@ -1077,7 +1092,7 @@ void duct_replace(void* rec, int32_t code, float value, const char* text) {
             d->element = elmt_find_quiet(dfe_list, text);
             break;
         case 2:
-            d->filter = filter_replace(d->filter, text);
+            filter_set(&d->filter, text);
             break;
         case 3:
             d->schedule = named(week_schedule_list, text);
@@ -1115,7 +1130,10 @@ void source_replace(void* rec, int32_t code, float value, const char* text) {
         case 0: {
             SourceSinkElement* e = elmt_find_quiet(cse_list, text);
             if (!e) break;
-            if (e->kind == CSE_BRS && !s->schedule) {
+            Css with = *s;
+            with.element = e;
+            if (css_burst_unscheduled(&with)) {
+                if (!in_earnest()) break;
                 char number[16];
                 std::snprintf(number, sizeof number, "%d", (int)s->number);
                 ERR_REPORT(
@@ -1147,7 +1165,7 @@ void terminal_replace(void* rec, int32_t code, float value, const char* text) {
             j->color = replace_new_colour;
             break;
         case 2:
-            j->filter = filter_replace(j->filter, text);
+            filter_set(&j->filter, text);
             break;
         case 3:
             j->schedule = named(week_schedule_list, text);
@@ -1267,18 +1285,47 @@ int bounded_records(int32_t kind, void* rec, Bounded* out) {
 // The first row a bounded record lies beyond, or null.
 const ValueBound* bounded_refused(const Bounded& b) { return value_bounds_refused(b.record, b.type, b.base); }
 
-// ERROR naming the record, the field and the value a replacement would have left beyond its row.
-void bounded_refusal_report(const Bounded& b, const ValueBound& row) {
+// What a record's sheet refuses at OK beyond the table's rows, or null: a Darcy-Colebrook
+// segment without length or losses, a burst source without a schedule.
+const char* sheet_refused(const Bounded& b) {
+    switch (b.record) {
+        case BOUND_DUCT:
+            return duct_lacks_length(static_cast<const DuctSegment*>(b.base))
+                       ? "Darcy-Colebrook element with neither length nor loss coefficient"
+                       : nullptr;
+        case BOUND_SOURCE:
+            return css_burst_unscheduled(static_cast<const Css*>(b.base)) ? "burst element without a schedule"
+                                                                          : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+bool bounded_holds(const Bounded& b) { return !bounded_refused(b) && !sheet_refused(b); }
+
+// When the record is one its sheet or the project reader would refuse: ERROR naming the record,
+// and the field and the value beyond its row or what the sheet refuses, and true.
+bool bounded_refusal_report(const Bounded& b) {
+    const ValueBound* row = bounded_refused(b);
+    const char* sheet = row ? nullptr : sheet_refused(b);
+    if (!row && !sheet) return false;
     char who[16];
     if (!b.name) std::snprintf(who, sizeof who, "%ld", (long)b.number);
     const char* name = b.name ? b.name : who;
-    const double value = value_bound_read(row, b.base);
-    // A value past the largest number (a floor area times its level's height) has no unit to name.
-    const char* bound = value > row.hi && !std::isfinite(value) ? "too large" : row.bound;
+    char what[160];
+    if (row) {
+        const double value = value_bound_read(*row, b.base);
+        // A value past the largest number (a floor area times its level's height) has no unit to name.
+        const char* bound = value > row->hi && !std::isfinite(value) ? "too large" : row->bound;
+        std::snprintf(what, sizeof what, "%s %g %s", row->field, value, bound);
+    } else {
+        std::snprintf(what, sizeof what, "%s", sheet);
+    }
     char text[256];
-    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s; the replacement was made in no record.", b.word,
-                  *name ? " " : "", name, row.field, value, bound);
+    std::snprintf(text, sizeof text, "%s%s%s: %s; the replacement was made in no record.", b.word,
+                  *name ? " " : "", name, what);
     ERR_REPORT(SEV_ERROR, text);
+    return true;
 }
 
 // The bounded records of the listed records as they were before a replacement, to put back
@@ -1302,52 +1349,78 @@ struct Kept {
     }
 };
 
-}  // namespace
+// The codes a Replace All writes, in their order (-1 none).
+struct ReplaceCodes {
+    int32_t first, second;
+};
 
-int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
-    const KindRow* k = kind_row(kind);
-    if (!k || !k->replace || code < 0) return 0;
-    if (!text) text = "";
-    const ValueList* names = code < replace_target_offset(kind) ? side_values(k->target, code) : nullptr;
-    if (names && names->known && !names->known(text)) {
-        ERR_REPORT(SEV_ERROR, "Name not found: ", text);
-        return 1;
-    }
-    // Every replaced record must stay one the project reader takes: a replacement that leaves a
-    // value of a record that held beyond its row is refused as a whole, every record put back.
-    // Only numbers and flags are bounded, and their replacements write nothing but the record's
-    // own fields, so putting back its bytes undoes them.
+// Tries the replacements out record by record, both codes on each, and judges every bounded record
+// the replacements wrote into, when it held before, by the table's rows and by its sheet. 1 when a
+// record refuses: its ERROR, and every record put back as it was. 0 when every record holds: the
+// records stay replaced, unless a write was held back; then they are put back, to be replaced in
+// earnest.
+int replace_try(const KindRow* k, int32_t kind, ReplaceCodes codes, float value, const char* text) {
     Kept kept;
-    for (SearchItem* item = search_list; item; item = item->next) {
+    trying = true;
+    held_back = false;
+    int refused = 0;
+    for (SearchItem* item = search_list; item && !refused; item = item->next) {
         void* rec = search_item_live(kind, item);
         if (!rec) continue;
         Bounded before[BOUNDED_MOST], after[BOUNDED_MOST];
         const int counted = bounded_records(kind, rec, before);
         bool held = true;
         for (int i = 0; i < counted; i++) {
-            held = held && !bounded_refused(before[i]);
+            held = held && bounded_holds(before[i]);
             kept.keep(before[i].base, before[i].size);
         }
-        k->replace(rec, code, value, text);
+        for (int32_t code : {codes.first, codes.second})
+            if (code >= 0) k->replace(rec, code, value, text);
         if (!held) continue;
         const int now = bounded_records(kind, rec, after);
-        for (int i = 0; i < now; i++) {
-            const ValueBound* row = bounded_refused(after[i]);
-            if (!row) continue;
-            bounded_refusal_report(after[i], *row);
-            kept.put_back();
+        for (int i = 0; i < now && !refused; i++) refused = bounded_refusal_report(after[i]);
+    }
+    trying = false;
+    if (refused || held_back) kept.put_back();
+    return refused;
+}
+
+// The replacements at both codes, whole or not at all (see replace_kind_replace).
+int replace_codes(int32_t kind, ReplaceCodes codes, float value, const char* text) {
+    const KindRow* k = kind_row(kind);
+    if (!k || !k->replace) return 0;
+    if (!text) text = "";
+    for (int32_t code : {codes.first, codes.second}) {
+        const ValueList* names = code >= 0 && code < replace_target_offset(kind) ? side_values(k->target, code)
+                                                                                  : nullptr;
+        if (names && names->known && !names->known(text)) {
+            ERR_REPORT(SEV_ERROR, "Name not found: ", text);
             return 1;
         }
+    }
+    if (replace_try(k, kind, codes, value, text)) return 1;
+    if (!held_back) return 0;
+    // Every record holds the result: the replacements in earnest, one code over the whole list
+    // after the other. A record changes nothing in another, so they leave what the try judged.
+    for (int32_t code : {codes.first, codes.second}) {
+        if (code < 0) continue;
+        for (SearchItem* item = search_list; item; item = item->next)
+            if (void* rec = search_item_live(kind, item)) k->replace(rec, code, value, text);
     }
     return 0;
 }
 
+}  // namespace
+
+int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
+    return code < 0 ? 0 : replace_codes(kind, {code, -1}, value, text);
+}
+
 int replace_apply(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position,
                   float value) {
-    int refused = 0;
-    if (replace_set_choice) refused |= replace_kind_replace(kind, choice_code, value, text);
-    if (replace_set_number)
-        refused |= replace_kind_replace(kind, numeric_position + replace_target_offset(kind), value, text);
+    const ReplaceCodes codes{replace_set_choice ? choice_code : -1,
+                             replace_set_number ? numeric_position + replace_target_offset(kind) : -1};
+    const int refused = replace_codes(kind, codes, value, text);
     project_modified = 1;
     return refused;
 }

@@ -161,8 +161,9 @@ void search_list_free();
 // Removes the first entry whose number is `number`.
 void search_list_remove(int32_t kind, int32_t number);
 int32_t search_list_length();
-// The record of an entry while its list slot still holds it; null once it was freed (or the
-// number was given to another record).
+// The record of an entry while its list slot still holds it and it is of the kind; null once it
+// was freed (or the number was given to another record), and for a record of another kind that
+// shares the list (a path listed as a system's return point, a junction as a terminal).
 void* search_item_live(int32_t kind, const SearchItem* item);
 
 // The record numbered n of the kind's list (kinds 1..3 share the paths, 5 and 9 the
@@ -181,16 +182,19 @@ void replace_kind_search(int32_t kind, int32_t code, float lower, float upper, c
 // code -1 when neither is on. The list's length.
 int32_t replace_search_run(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position,
                            float lower, float upper, int32_t mode, int32_t current_level, int keep);
-// Writes one property into every live record of search_list. A name that names no entry of
-// its list is refused before anything is written: ERROR "Name not found: " and 1. A value that
-// would leave a record the bounds table (model/ValueBounds) took beyond a row is refused as a
-// whole, every record as it was: one ERROR naming the record, the field and the value, and 1.
-// Switching a zone's 1-D option on gives a zone without 1-D data the zone sheet's cell size and
+// Writes one property into every live record of search_list, whole or not at all. A name that
+// names no entry of its list is refused before anything is written: ERROR "Name not found: " and
+// 1. A result that a record which held before would not hold (a value beyond a row of the bounds
+// table, model/ValueBounds, or what the record's sheet refuses at OK: a Darcy-Colebrook segment
+// with neither length nor losses, a burst source without a schedule) is refused as a whole, every
+// record as it was: one ERROR naming the record, the field and the value or what is refused, and
+// 1. Switching a zone's 1-D option on gives a zone without 1-D data the zone sheet's cell size and
 // dispersion. Else 0.
 int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text);
 // Replace All: the choice replacement when replace_set_choice, then the numeric one
-// (numeric_position + replacement offset) when replace_set_number; sets project_modified.
-// 1 when a name or a value was refused.
+// (numeric_position + replacement offset) when replace_set_number, both as one: a refusal of
+// either (as replace_kind_replace) leaves every record as it was, the choice's data too. Sets
+// project_modified. 1 when a name or a result was refused.
 int replace_apply(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position, float value);
 
 // A filter given the filter element of that name with a new loading list (a new filter when

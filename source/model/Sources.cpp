@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "contaminants/SourceSink.h"
 #include "core/MsgBox.h"
 #include "model/Levelw.h"
 #include "zaroredaz/Layers.h"
@@ -36,6 +37,10 @@ Css* css_put(const Css* css, int32_t number) { return model_list_put(css_list, c
 int32_t css_add(Css* css) { return model_list_add(css_list, css); }
 
 void css_free(int32_t number) { model_list_free(css_list, number); }
+
+bool css_burst_unscheduled(const Css* css) {
+    return css->element && css->element->kind == CSE_BRS && !css->schedule;
+}
 
 int32_t css_copy(int32_t number) {
     Css css;

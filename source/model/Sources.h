@@ -50,6 +50,10 @@ void css_free(int32_t number);
 // New record for a pasted level: a copy of source/sink n. Its number, 0 when n is missing.
 int32_t css_copy(int32_t number);
 
+// True for a source whose element is a burst without a schedule to release it: its sheet
+// refuses it at OK, and Replace All refuses to make one.
+bool css_burst_unscheduled(const Css* css);
+
 // New source/sink of the icon at the cursor: its number, 0 when cancelled.
 int32_t css_new_at_cursor(void* parent);
 // Edits source/sink n on a copy; 1 stored on OK, 0 cancelled or missing.

@@ -266,7 +266,7 @@ int32_t read_ducts(PoolBlock** pool) {
         // Kept for the file, not shown: what a new segment takes, default_units (0 SI, 1 IP).
         section_code_store(&d->unit_second, read_int(0, "second unit"), 0, 1, "second unit", "duct segment",
                            i);
-        if (d->element && d->element->type == FE_DCT_DWC && d->len <= 0.0f && d->sllc <= 0.0f) {
+        if (duct_lacks_length(d)) {
             char text[16];
             std::snprintf(text, sizeof text, "%ld", (long)i);
             error_report(SEV_WARNING, __FILE__, __LINE__, "Duct ", text,

@@ -284,6 +284,21 @@ TEST_F(SearchWorld, ReplaceAllNeverWritesIntoAFreedRecord) {
     for (int32_t n : listed()) EXPECT_NE(n, zone_b);
 }
 
+// The kinds that share a list (paths, junctions) change only their own records: a system's
+// supply point listed before the kind was changed is no airflow path, and a terminal no junction.
+TEST_F(SearchWorld, ReplaceAllLeavesAListedRecordOfAnotherKindAlone) {
+    replace_kind_search(RK_AHS_SUPPLY, -1, 0, 0, "", 1, 0);
+    FlowElement* element = PthLst[supply]->element;
+    EXPECT_EQ(replace_kind_replace(RK_PATH, 0, 0, "Crack"), 0);
+    EXPECT_EQ(PthLst[supply]->element, element);
+    replace_kind_search(RK_PATH, -1, 0, 0, "", 1, 0);  // narrowing keeps none of them
+    EXPECT_TRUE(listed().empty());
+    search_list_free();
+    replace_kind_search(RK_TERMINAL, -1, 0, 0, "", 1, 0);
+    EXPECT_EQ(replace_kind_replace(RK_JUNCTION, 3, 250.0f, ""), 0);
+    EXPECT_EQ(JctLst[terminal]->T0, 300.0f);
+}
+
 TEST_F(SearchWorld, FilterReplaceGivesSuperFiltersOneLoadingPerPart) {
     FilterElement* hepa = &filter_elements[0];
     FilterElement* coarse = &filter_elements[1];

@@ -1,7 +1,7 @@
 // libFuzzer target of Find, Find & Replace and the Options sheet's grid: each input drives the
-// calls their windows make on the sample house with a source/sink element
-// (tests/fixtures/property/start.prj), with values a user can type; see SearchInput.h for what
-// must hold afterwards. The target stops with a trap, after printing why, when it does not.
+// calls their windows make on the sample house with a source/sink element, a Darcy-Colebrook
+// duct, an air-handling system and an occupant (tests/fixtures/property/replace.prj), with values
+// a user can type; see SearchInput.h for what must hold afterwards. The target stops with a trap, after printing why, when it does not.
 //
 // Build as the project target (see project_read_fuzz.cpp), then:
 //   ninja -C build/fuzz search_replace_fuzz
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         std::string f = fuzz_scratch("search_replace_fuzz") + "/";
         std::filesystem::create_directories(f);
-        std::filesystem::copy_file(VORODID_FUZZ_FIXTURES "/../property/start.prj", f + "start.prj",
+        std::filesystem::copy_file(VORODID_FUZZ_FIXTURES "/../property/replace.prj", f + "start.prj",
                                    std::filesystem::copy_options::overwrite_existing);
         error_mode = 2;
         message_box_set_unattended(true);

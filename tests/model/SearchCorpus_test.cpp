@@ -1,7 +1,8 @@
 // Find, Find & Replace and the Options grid driven by every input of their fuzz corpus
-// (tests/fixtures/fuzz/search/) on the sample house with a source/sink element: the edited
-// project saves, opens again with no message and saves to the same text, an applied grid keeps
-// every key cell inside its border, and nothing ends the program.
+// (tests/fixtures/fuzz/search/) on the fuzz target's start project, the sample house with a
+// Darcy-Colebrook duct, an air-handling system and an occupant (tests/fixtures/property/replace.prj):
+// the edited project saves, opens again with no message and saves to the same text, an applied
+// grid keeps every key cell inside its border, and nothing ends the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct SearchCorpus : ProjectWorld {
 
 TEST_F(SearchCorpus, EveryInputLeavesAProjectThatSavesAndOpens) {
     const std::string folder = dir.path.string() + "/";
-    std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/property/start.prj", folder + "start.prj");
+    std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/property/replace.prj", folder + "start.prj");
     error_mode = 2;
     message_box_set_unattended(true);
     std::vector<std::string> files;

@@ -71,13 +71,11 @@ SourceSinkElement* combo_element(HWND page) {
 // The apply tests of both pages: 1 when the sheet must stay.
 int apply_refused(Css* css, bool location) {
     int refused = 0;
-    if (css->element && css->element->kind == CSE_BRS) {
-        if (!css->schedule) {
-            message_box(BURST_TEXT, "VOZORAR2", BOX_OK | BOX_ICONSTOP);
-            refused = 1;
-        }
-        project_modified = 1;
+    if (css_burst_unscheduled(css)) {
+        message_box(BURST_TEXT, "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+        refused = 1;
     }
+    if (css->element && css->element->kind == CSE_BRS) project_modified = 1;
     if (!location) return refused;
     if (css->x_min > css->x_max) {
         ERR_REPORT(SEV_ERROR, "Xmax must be greater than Xmin");

@@ -41,15 +41,13 @@ DuctSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
     return reinterpret_cast<DuctSheet*>(sheet_kit_page_param(page, message, lparam));
 }
 
-bool is_dwc(const DuctSegment* d) { return d->element && d->element->type == FE_DCT_DWC; }
-
 // 1 when the sheet may close: an element, and a Darcy-Colebrook one with a length or losses.
 int duct_sheet_ok_check(HWND page, DuctSegment* d) {
     if (!d->element) {
         message_box(NO_ELEMENT_TEXT, "VOZORAR2", BOX_OK | BOX_ICONSTOP);
         return 0;
     }
-    if (is_dwc(d) && d->len == 0.0f && d->sllc == 0.0f) {
+    if (duct_lacks_length(d)) {
         message_box(DWC_TEXT, "VOZORAR2", BOX_OK | BOX_ICONSTOP);
         PropSheet_SetCurSel(GetParent(page), nullptr, 1);
         return 0;
@@ -185,7 +183,7 @@ void segment_page_show(HWND page, DuctSegment* d) {
     sheet_kit_number(page, IDC_SHEET_NUMBER, d->number);
     SheetReal len = length_field(d);
     sheet_reals_show(page, &len, 1);
-    if (is_dwc(d)) {
+    if (duct_is_dwc(d)) {
         SheetReal sl = sllc_field(d);
         sheet_real_show(page, &sl);
     } else {
@@ -273,7 +271,7 @@ INT_PTR CALLBACK DuctSegmentPageProc(HWND page, UINT message, WPARAM wparam, LPA
 namespace {
 
 void duct_schedule_show(HWND page, DuctSegment* d) {
-    sheet_schedule_show(page, d->schedule, UNITS_DIMENSIONLESS, !is_dwc(d));
+    sheet_schedule_show(page, d->schedule, UNITS_DIMENSIONLESS, !duct_is_dwc(d));
 }
 
 }  // namespace
