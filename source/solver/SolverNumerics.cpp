@@ -413,6 +413,27 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
 
 const FlowElement* element_acting(const FlowElement* e) { return e && e->data ? e : nullptr; }
 
+// The law of a backdraft damper element (plr_bdq, plr_bdf, dct_bdq, dct_bdf); null for others.
+static const PlrDamperData* damper_of(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    if (e->type == FE_DCT_BDQ || e->type == FE_DCT_BDF) return &static_cast<const DuctDamperData*>(e->data)->damper;
+    if (e->type == FE_PLR_BDQ || e->type == FE_PLR_BDF) return static_cast<const PlrDamperData*>(e->data);
+    return nullptr;
+}
+
+// An element's flow with a damper's dP < 0 branch eased toward the line of its dP > 0 branch:
+// its laminar coefficient the share `ease` of the way from its own (0) to the dialog's stored
+// one (1), whose slope at no flow is that of the dP > 0 branch. Other elements and flows as
+// element_flow.
+static double eased_element_flow(const FlowElement* e, double dP, double rho, double mu, double ease,
+                                 double* dflow) {
+    const PlrDamperData* h = damper_of(e);
+    if (!h || dP >= 0 || !(ease > 0)) return element_flow(e, dP, rho, mu, dflow);
+    const double own = damper_reverse_laminar(e->type, h);
+    return power_flow(own + ease * (h->head.laminar - own), h->coef_neg, h->expt_neg,
+                      basis_factor(basis_of(e->type), rho), dP, rho, mu, dflow);
+}
+
 // Fans move the air of their from-side, whatever the sign of the pressure difference.
 static bool element_moves_air(const FlowElement* e) {
     e = element_acting(e);
@@ -1224,14 +1245,15 @@ struct LinkLaw {
 // The flow of link k by its law `kind` at the pressure difference dP, without its multiplier and
 // schedule, and its slope in `d`; of a two-way law the part that goes back in `back`, scaled.
 static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& w, char kind, double dP,
-                                   const NodeAir* airs, double* back, double* d) {
+                                   const NodeAir* airs, double* back, double* d, double ease) {
     const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
     if (kind == POWER_LAW) {
         const PlrData* h = static_cast<const PlrData*>(w.law);
         return power_law(h->laminar, h->coef, h->expt, w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0,
                          dP, up.rho_mu, d);
     }
-    if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
+    if (kind == ELEMENT_LAW)
+        return eased_element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, ease, d);
     if (kind == TWO_WAY_LAW) {
         const NodeAir &a = airs[w.from], &b = airs[w.to];
         const double f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
@@ -1246,14 +1268,15 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
 // slope in `slope`: 0 where it is held. Out of line: the loop over the links stays as it is for
 // the others. With a `give` above 0 the limits yield: beyond a limit the link takes that share of
 // the rest of its pressure difference (pressure limits) or of its flow (flow limits), so that its
-// slope there is that share of its own law's.
+// slope there is that share of its own law's. With an `ease` above 0 a damper's dP < 0 branch is
+// eased (eased_element_flow); a damper without limits takes this branch while it is.
 [[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
                                                   const LinkLimits& x, double dP0, const NodeAir* airs,
-                                                  double* back, double* slope, double give) {
+                                                  double* back, double* slope, double give, double ease) {
     double dP = link_limited_dp(x, dP0);
     if (give > 0 && dP != dP0) dP += give * (dP0 - dP);
     double d = 0;
-    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d) * w.scale;
+    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d, ease) * w.scale;
     // Held at a pressure limit its flow is that of the limit, whatever the pressures.
     *slope = dP != dP0 ? give * d * w.scale : d * w.scale;
     if (give > 0 && x.kind == LIMIT_FLOW && (f < x.lo || f > x.hi)) {
@@ -1296,6 +1319,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // Per link its limits, of a model with limited links only (empty without), and those links.
     std::vector<LinkLimits> limit;
     std::vector<size_t> limited;
+    // The links of a damper's law, whose slope changes at no flow.
+    std::vector<size_t> dampers;
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
         if (l.from >= 0 && l.to >= 0) {
@@ -1328,6 +1353,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
+        if (w.kind == ELEMENT_LAW && damper_of(l.element)) dampers.push_back(k);
         if (l.limit > 0) {
             if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
             limit[k] = link_limits(*net, l);
@@ -1356,8 +1382,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // a model that has them.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
-    // How far the limits yield (limited_link_flow): 0 held.
-    double give = 0;
+    // How far the limits yield (limited_link_flow): 0 held. How far the dampers' dP < 0 branches
+    // are eased, 0 their own laws; while `eased` the dampers take the branch of the limited links.
+    double give = 0, ease = 0;
+    bool eased = false;
     auto residual_of = [&](std::vector<double>& r, auto with_limits) {
         // The arrays through local pointers, which the laws called in the loop cannot change.
         const LinkLaw* const laws = law.data();
@@ -1375,7 +1403,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             const double dP = p[w.from] - p[w.to] + w.bias;
             double f, s;
             if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
-                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give);
+                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give, ease);
             } else {
                 const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
                 double d = 0;
@@ -1414,7 +1442,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     };
     // A model without limits takes the loop without their branch.
     auto residual = [&](std::vector<double>& r) {
-        return limited.empty() ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
+        return limited.empty() && !eased ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
     };
     std::vector<double> r, step;
     double worst = residual(r);
@@ -1569,12 +1597,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     }
     const bool linear_init = set.linear_init && !net->linear.solved;
     std::vector<double> start;
-    if (!limited.empty()) {
+    if (!limited.empty() || !dampers.empty()) {
         start.resize(n);
         for (int j = 0; j < n; j++) start[j] = P[node_of[j]];
     }
     solve(linear_init, reuse);
-    if (!limited.empty() && !balanced()) {
+    // Again from the start, each solution starting the next, with the limits and the dampers'
+    // dP < 0 branches (`with_dampers`) closing in on their laws in steps of GIVES.
+    auto again = [&](bool with_dampers) {
         // A link held at a limit has no slope, so that nodes whose links all stand beyond their
         // limits cannot move. The solution without limits, from the same start, starts the
         // solution with them again: where no limit holds at the answer it is the answer itself,
@@ -1586,15 +1616,21 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             P[node_of[j]] = start[j];
         }
         const double first_worst = worst;
-        limits_set(false);
+        // With the dampers the limits yield all the way (give 1) instead of being set off, so
+        // that the dampers stay on the eased branch.
+        if (with_dampers)
+            give = ease = 1;
+        else
+            limits_set(false);
         worst = residual(r);
         solve(linear_init, false);
-        limits_set(true);
+        if (!with_dampers) limits_set(true);
         // The limits close in on the links in steps, each solution starting the next: the answer
         // moves little from one to the next, and each zone keeps a slope on every link until the
         // last, whose start holds only the links the answer holds.
         for (double g : GIVES) {
             give = g;
+            if (with_dampers) ease = g;
             worst = residual(r);
             solve(false, false);
         }
@@ -1602,6 +1638,21 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             for (int j = 0; j < n; j++) P[node_of[j]] = first[j];
             worst = residual(r);
         }
+    };
+    if (!limited.empty() && !balanced()) again(false);
+    if (!dampers.empty() && !balanced()) {
+        // A damper whose dP < 0 branch is much narrower than its dP > 0 branch has a slope that
+        // jumps at no flow, across which Newton steps swing and stall where the answer lies near
+        // no flow on it. Its dP < 0 branch starts on the dP > 0 branch's laminar line, whose
+        // slope has no jump at no flow, and closes in on its own law in steps.
+        if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
+        for (size_t k : dampers)
+            if (law[k].kind != LIMITED_LAW) {
+                law[k].own = law[k].kind;
+                law[k].kind = LIMITED_LAW;
+            }
+        eased = true;
+        again(true);
     }
     net->newton_iterations = iterations;
     store();
