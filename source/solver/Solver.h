@@ -212,6 +212,15 @@ struct ConditionsPlan {
     std::vector<int32_t> unowned;  // links of system paths no system owns: they carry no air
 };
 
+// What a run works out once for one element (network_elements_keep): the fitted curve of a
+// cubic-spline element, the laminar coefficient of a backdraft damper's dP < 0 branch
+// (damper_branch_laminar of C- and n-).
+struct ElementKept {
+    const FlowElement* element = nullptr;
+    std::shared_ptr<const SplineCurve> curve;
+    float reverse_laminar = 0;
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
@@ -240,18 +249,17 @@ struct Network {
     // to step.
     std::shared_ptr<ContaminantStep> contaminant;
     ConditionsPlan plan;  // made by network_build; a network put together otherwise has none
-    // The curves of the cubic-spline elements of its links and super elements, each fitted once
-    // by network_build (a run does not change their points), in the order of their elements'
-    // addresses; a network put together otherwise has none and fits them at each evaluation.
-    struct ElementCurve {
-        const FlowElement* element;
-        std::shared_ptr<const SplineCurve> curve;
-    };
-    std::vector<ElementCurve> curves;
+    // What a run cannot change of the elements of its links and super elements, worked out once
+    // by network_build, in the order of their elements' addresses; a network put together
+    // otherwise has none and works it out at each evaluation.
+    std::vector<ElementKept> kept;
 };
-// Fits the curve of every cubic-spline element of the links, a super element's sub-elements
-// included, once for all the links that share it (network_build does it).
-void network_curves_fit(Network* net);
+// Works out once, for all the links that share an element, what a run cannot change of it: the
+// curve of every cubic-spline element and the dP < 0 branch's laminar coefficient of every
+// backdraft damper, a super element's sub-elements included (network_build does it).
+void network_elements_keep(Network* net);
+// What the network keeps of an element; null for none.
+const ElementKept* network_kept(const Network& net, const FlowElement* e);
 // The fitted curve of a cubic-spline element of the network; null for none.
 const SplineCurve* network_curve(const Network& net, const FlowElement* e);
 
@@ -259,10 +267,10 @@ const SplineCurve* network_curve(const Network& net, const FlowElement* e);
 // mass dry_molwt (kg/kmol), standard dry air by default.
 double moist_air_density(double T, double P, double w, double dry_molwt = SOLVER_M_AIR);
 // Mass flow through an element for a pressure difference, with its derivative. A cubic-spline
-// element goes along `curve`, its fitted curve (network_curve), or without one along its points
-// fitted at the call.
+// element goes along the curve `kept` holds (network_kept), a damper's dP < 0 branch along its
+// laminar coefficient there; without `kept` they are worked out at the call.
 double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
-                    const SplineCurve* curve = nullptr);
+                    const ElementKept* kept = nullptr);
 // Dynamic viscosity of air at T, Pa s.
 double air_viscosity(double T);
 // Value of a week schedule at a time of day on a day type; 1 without a schedule.

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -296,24 +297,6 @@ double moist_air_density(double T, double P, double w, double dry_molwt) {
     return P / (SOLVER_R_AIR * T) * q * (1.0 + w) / (1.0 + w / (MOIST_MOLAR_RATIO / q));
 }
 
-// The laminar coefficient of a damper's dP < 0 branch (damper_branch_laminar of C- and n-), kept
-// by the values it comes from: worked out at the first reverse flow of each damper model, and
-// right again for a model whose values change.
-static float damper_reverse_laminar(int type, const PlrDamperData* h) {
-    struct Kept {
-        float coef, expt, laminar;
-        int type;
-    };
-    thread_local Kept kept[16] = {};
-    uint32_t c, n;
-    std::memcpy(&c, &h->coef_neg, sizeof c);
-    std::memcpy(&n, &h->expt_neg, sizeof n);
-    Kept& k = kept[((c ^ (n * 0x9E3779B1u) ^ (uint32_t)type) * 0x9E3779B1u) >> 28];
-    if (k.coef != h->coef_neg || k.expt != h->expt_neg || k.type != type)
-        k = {h->coef_neg, h->expt_neg, damper_branch_laminar(type, h->coef_neg, h->expt_neg), type};
-    return k.laminar;
-}
-
 // The law of an element that is one power law alone; null for other elements.
 static const PlrData* power_law_of(const FlowElement* e) {
     if (!e || !e->data) return nullptr;
@@ -341,7 +324,7 @@ static const PlrData* power_law_of(const FlowElement* e) {
     }
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow, const SplineCurve* curve) {
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow, const ElementKept* kept) {
     *dflow = 0;
     if (!e || !e->data) return 0;
     const void* d = e->data;
@@ -360,8 +343,9 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
                 return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
             // The dP < 0 branch on a law of its own: the dialog's laminar coefficient is the dP > 0
             // branch's line.
-            return power_flow(damper_reverse_laminar(type, h), h->coef_neg, h->expt_neg, k, dP, rho, mu,
-                              dflow);
+            const float laminar =
+                kept ? kept->reverse_laminar : damper_branch_laminar(type, h->coef_neg, h->expt_neg);
+            return power_flow(laminar, h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
         }
         case FE_QFR_QAB:
         case FE_QFR_FAB:
@@ -395,7 +379,7 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_DCT_QSP:
         case FE_DCT_PSF:
         case FE_DCT_PSQ:
-            if (curve) return spline_law_flow(spline_element_law(type), *curve, dP, rho, dflow);
+            if (kept && kept->curve) return spline_law_flow(spline_element_law(type), *kept->curve, dP, rho, dflow);
             return spline_element_flow(type, spline_element_data(e), dP, rho, dflow);
         case FE_SUP_AFE: {
             // Its sub-elements side by side at one elevation.
@@ -414,6 +398,27 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
 }
 
 const FlowElement* element_acting(const FlowElement* e) { return e && e->data ? e : nullptr; }
+
+// The law of a backdraft damper element (plr_bdq, plr_bdf, dct_bdq, dct_bdf); null for others.
+static const PlrDamperData* damper_of(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    if (e->type == FE_DCT_BDQ || e->type == FE_DCT_BDF) return &static_cast<const DuctDamperData*>(e->data)->damper;
+    if (e->type == FE_PLR_BDQ || e->type == FE_PLR_BDF) return static_cast<const PlrDamperData*>(e->data);
+    return nullptr;
+}
+
+// A damper's flow with its dP < 0 branch eased toward the line of its dP > 0 branch: its laminar
+// coefficient the share `ease` of the way from its own (0) to the dialog's stored one (1), whose
+// slope at no flow is that of the dP > 0 branch. Without easing as element_flow.
+static double eased_damper_flow(const ElementKept& kept, double dP, double rho, double mu, double ease,
+                                double* dflow) {
+    const FlowElement* e = kept.element;
+    const PlrDamperData* h = damper_of(e);
+    if (!h || dP >= 0 || !(ease > 0)) return element_flow(e, dP, rho, mu, dflow, &kept);
+    const double own = kept.reverse_laminar;
+    return power_flow(own + ease * (h->head.laminar - own), h->coef_neg, h->expt_neg,
+                      basis_factor(basis_of(e->type), rho), dP, rho, mu, dflow);
+}
 
 // Fans move the air of their from-side, whatever the sign of the pressure difference.
 static bool element_moves_air(const FlowElement* e) {
@@ -446,7 +451,7 @@ static double super_flow(const Network& net, const FlowElement* e, double dP, do
         const bool from = p >= 0 || element_moves_air(n->element);
         double d = 0;
         double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d,
-                                network_curve(net, n->element));
+                                network_kept(net, n->element));
         if (n->schedulable) {
             f *= factor;
             d *= factor;
@@ -569,30 +574,51 @@ double terminal_loss_factor(const SolverLink& l, double K) {
     return std::sqrt(l.loss / (std::max(K, 0.001) + balance));
 }
 
-const SplineCurve* network_curve(const Network& net, const FlowElement* e) {
-    const std::vector<Network::ElementCurve>& c = net.curves;
+const ElementKept* network_kept(const Network& net, const FlowElement* e) {
+    const std::vector<ElementKept>& c = net.kept;
     if (c.empty()) return nullptr;
-    const auto at = std::lower_bound(c.begin(), c.end(), e, [](const Network::ElementCurve& x, const FlowElement* y) {
+    const auto at = std::lower_bound(c.begin(), c.end(), e, [](const ElementKept& x, const FlowElement* y) {
         return std::less<const FlowElement*>()(x.element, y);
     });
-    return at != c.end() && at->element == e ? at->curve.get() : nullptr;
+    return at != c.end() && at->element == e ? &*at : nullptr;
 }
 
-void network_curves_fit(Network* net) {
-    std::vector<const FlowElement*> splines;
-    for (const SolverLink& l : net->links) {
-        if (spline_element_data(l.element)) splines.push_back(l.element);
-        if (l.element && l.element->data && l.element->type == FE_SUP_AFE)
-            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(l.element->data)->first; n; n = n->next)
-                if (spline_element_data(n->element)) splines.push_back(n->element);
+const SplineCurve* network_curve(const Network& net, const FlowElement* e) {
+    const ElementKept* k = network_kept(net, e);
+    return k ? k->curve.get() : nullptr;
+}
+
+// What a run keeps of an element: its fitted curve or its damper's dP < 0 laminar coefficient;
+// false for an element of neither.
+static bool element_keep(const FlowElement* e, ElementKept* kept) {
+    kept->element = e;
+    if (const SplineData* d = spline_element_data(e)) {
+        if (!(d->x && d->y && d->count >= 1)) return false;
+        kept->curve = spline_element_curve(d, e->type, false, false);
+        return true;
     }
-    std::sort(splines.begin(), splines.end(), std::less<const FlowElement*>());
-    splines.erase(std::unique(splines.begin(), splines.end()), splines.end());
-    net->curves.clear();
-    for (const FlowElement* e : splines) {
-        const SplineData* d = spline_element_data(e);
-        if (d->x && d->y && d->count >= 1)
-            net->curves.push_back({e, std::shared_ptr<const SplineCurve>(spline_element_curve(d, e->type, false, false))});
+    if (const PlrDamperData* h = damper_of(e)) {
+        kept->reverse_laminar = damper_branch_laminar(e->type, h->coef_neg, h->expt_neg);
+        return true;
+    }
+    return false;
+}
+
+void network_elements_keep(Network* net) {
+    std::vector<const FlowElement*> elements;
+    for (const SolverLink& l : net->links) {
+        if (!l.element || !l.element->data) continue;
+        elements.push_back(l.element);
+        if (l.element->type == FE_SUP_AFE)
+            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(l.element->data)->first; n; n = n->next)
+                if (n->element) elements.push_back(n->element);
+    }
+    std::sort(elements.begin(), elements.end(), std::less<const FlowElement*>());
+    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+    net->kept.clear();
+    for (const FlowElement* e : elements) {
+        ElementKept k;
+        if (element_keep(e, &k)) net->kept.push_back(std::move(k));
     }
 }
 
@@ -759,7 +785,7 @@ void network_build(Network* net) {
             net->links.push_back(l);
         }
     }
-    network_curves_fit(net);
+    network_elements_keep(net);
     conditions_plan_make(net);
 }
 
@@ -1092,12 +1118,12 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
                                   b.rho, b.mu > 0 ? b.mu : air_viscosity(b.T), l.factor, d);
             }
             // A path of an air-handling system without element carries its design flow.
-            return l.element ? element_flow(l.element, dP, rho, mu, d, network_curve(net, l.element)) : l.design_flow;
+            return l.element ? element_flow(l.element, dP, rho, mu, d, network_kept(net, l.element)) : l.design_flow;
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)
                 return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
                                      mu, d);
-            return element_flow(l.element, dP, rho, mu, d, network_curve(net, l.element));
+            return element_flow(l.element, dP, rho, mu, d, network_kept(net, l.element));
         case LINK_TERMINAL:
             // F = A sqrt(2 rho |dP| / K)
             return power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), dP, rho, mu, d);
@@ -1235,12 +1261,12 @@ struct NodeAir {
 };
 
 // How airflow_of works out a link's flow: a law of its own (the link's), a power law, an element's
-// law, a two-way law, a path's law within its limits (LIMITED_LAW, its own law in `own`), or a
-// cubic-spline element's fitted curve.
-enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW, SPLINE_LAW };
+// law, a two-way law, a path's law within its limits (LIMITED_LAW, its own law in `own`), a
+// cubic-spline element's fitted curve, or a backdraft damper's law with what the run keeps of it.
+enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW, SPLINE_LAW, DAMPER_LAW };
 struct LinkLaw {
-    // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW, TWO_WAY_LAW), a SplineCurve (SPLINE_LAW)
-    // or none
+    // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW, TWO_WAY_LAW), a SplineCurve (SPLINE_LAW),
+    // an ElementKept (DAMPER_LAW) or none
     const void* law = nullptr;
     double bias = 0;            // pressure difference with both ends at 0
     double scale = 0;           // multiplier and schedule
@@ -1261,7 +1287,7 @@ SplineLaw spline_of_bits(char bits) { return SplineLaw{(bits & 1) != 0, (bits & 
 // The flow of link k by its law `kind` at the pressure difference dP, without its multiplier and
 // schedule, and its slope in `d`; of a two-way law the part that goes back in `back`, scaled.
 static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& w, char kind, double dP,
-                                   const NodeAir* airs, double* back, double* d) {
+                                   const NodeAir* airs, double* back, double* d, double ease) {
     const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
     if (kind == POWER_LAW) {
         const PlrData* h = static_cast<const PlrData*>(w.law);
@@ -1269,6 +1295,8 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
                          dP, up.rho_mu, d);
     }
     if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
+    if (kind == DAMPER_LAW)
+        return eased_damper_flow(*static_cast<const ElementKept*>(w.law), dP, up.rho, up.mu, ease, d);
     if (kind == SPLINE_LAW)
         return spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho, d);
     if (kind == TWO_WAY_LAW) {
@@ -1285,14 +1313,15 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
 // slope in `slope`: 0 where it is held. Out of line: the loop over the links stays as it is for
 // the others. With a `give` above 0 the limits yield: beyond a limit the link takes that share of
 // the rest of its pressure difference (pressure limits) or of its flow (flow limits), so that its
-// slope there is that share of its own law's.
+// slope there is that share of its own law's. With an `ease` above 0 a damper's dP < 0 branch is
+// eased (eased_element_flow); a damper without limits takes this branch while it is.
 [[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
                                                   const LinkLimits& x, double dP0, const NodeAir* airs,
-                                                  double* back, double* slope, double give) {
+                                                  double* back, double* slope, double give, double ease) {
     double dP = link_limited_dp(x, dP0);
     if (give > 0 && dP != dP0) dP += give * (dP0 - dP);
     double d = 0;
-    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d) * w.scale;
+    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d, ease) * w.scale;
     // Held at a pressure limit its flow is that of the limit, whatever the pressures.
     *slope = dP != dP0 ? give * d * w.scale : d * w.scale;
     if (give > 0 && x.kind == LIMIT_FLOW && (f < x.lo || f > x.hi)) {
@@ -1335,6 +1364,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // Per link its limits, of a model with limited links only (empty without), and those links.
     std::vector<LinkLimits> limit;
     std::vector<size_t> limited;
+    // The links of a damper's law, whose slope changes at no flow; what a network put together
+    // without network_build keeps of their elements.
+    std::vector<size_t> dampers;
+    std::deque<ElementKept> own_kept;
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
         if (l.from >= 0 && l.to >= 0) {
@@ -1363,6 +1396,15 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 w.kind = SPLINE_LAW;
                 w.law = c;
                 w.basis = spline_bits(spline_element_law(l.element->type));
+            } else if (damper_of(l.element)) {
+                w.kind = DAMPER_LAW;
+                const ElementKept* kept = network_kept(*net, l.element);
+                if (!kept) {
+                    own_kept.emplace_back();
+                    element_keep(l.element, &own_kept.back());
+                    kept = &own_kept.back();
+                }
+                w.law = kept;
             }
         }
         w.from = l.from;
@@ -1372,6 +1414,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
+        if (w.kind == DAMPER_LAW) dampers.push_back(k);
         if (l.limit > 0) {
             if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
             limit[k] = link_limits(*net, l);
@@ -1400,8 +1443,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // a model that has them.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
-    // How far the limits yield (limited_link_flow): 0 held.
-    double give = 0;
+    // How far the limits yield (limited_link_flow): 0 held. How far the dampers' dP < 0 branches
+    // are eased, 0 their own laws; while `eased` the dampers take the branch of the limited links.
+    double give = 0, ease = 0;
+    bool eased = false;
     auto residual_of = [&](std::vector<double>& r, auto with_limits) {
         // The arrays through local pointers, which the laws called in the loop cannot change.
         const LinkLaw* const laws = law.data();
@@ -1419,7 +1464,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             const double dP = p[w.from] - p[w.to] + w.bias;
             double f, s;
             if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
-                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give);
+                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give, ease);
             } else {
                 const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
                 double d = 0;
@@ -1430,6 +1475,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                                   &d);
                 } else if (w.kind == ELEMENT_LAW) {
                     f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+                } else if (w.kind == DAMPER_LAW) {
+                    const ElementKept& kept = *static_cast<const ElementKept*>(w.law);
+                    f = element_flow(kept.element, dP, up.rho, up.mu, &d, &kept);
                 } else if (w.kind == SPLINE_LAW) {
                     f = spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho,
                                         &d);
@@ -1461,7 +1509,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     };
     // A model without limits takes the loop without their branch.
     auto residual = [&](std::vector<double>& r) {
-        return limited.empty() ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
+        return limited.empty() && !eased ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
     };
     std::vector<double> r, step;
     double worst = residual(r);
@@ -1616,12 +1664,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     }
     const bool linear_init = set.linear_init && !net->linear.solved;
     std::vector<double> start;
-    if (!limited.empty()) {
+    if (!limited.empty() || !dampers.empty()) {
         start.resize(n);
         for (int j = 0; j < n; j++) start[j] = P[node_of[j]];
     }
     solve(linear_init, reuse);
-    if (!limited.empty() && !balanced()) {
+    // Again from the start, each solution starting the next, with the limits and the dampers'
+    // dP < 0 branches (`with_dampers`) closing in on their laws in steps of GIVES.
+    auto again = [&](bool with_dampers) {
         // A link held at a limit has no slope, so that nodes whose links all stand beyond their
         // limits cannot move. The solution without limits, from the same start, starts the
         // solution with them again: where no limit holds at the answer it is the answer itself,
@@ -1633,15 +1683,21 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             P[node_of[j]] = start[j];
         }
         const double first_worst = worst;
-        limits_set(false);
+        // With the dampers the limits yield all the way (give 1) instead of being set off, so
+        // that the dampers stay on the eased branch.
+        if (with_dampers)
+            give = ease = 1;
+        else
+            limits_set(false);
         worst = residual(r);
         solve(linear_init, false);
-        limits_set(true);
+        if (!with_dampers) limits_set(true);
         // The limits close in on the links in steps, each solution starting the next: the answer
         // moves little from one to the next, and each zone keeps a slope on every link until the
         // last, whose start holds only the links the answer holds.
         for (double g : GIVES) {
             give = g;
+            if (with_dampers) ease = g;
             worst = residual(r);
             solve(false, false);
         }
@@ -1649,6 +1705,21 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             for (int j = 0; j < n; j++) P[node_of[j]] = first[j];
             worst = residual(r);
         }
+    };
+    if (!limited.empty() && !balanced()) again(false);
+    if (!dampers.empty() && !balanced()) {
+        // A damper whose dP < 0 branch is much narrower than its dP > 0 branch has a slope that
+        // jumps at no flow, across which Newton steps swing and stall where the answer lies near
+        // no flow on it. Its dP < 0 branch starts on the dP > 0 branch's laminar line, whose
+        // slope has no jump at no flow, and closes in on its own law in steps.
+        if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
+        for (size_t k : dampers)
+            if (law[k].kind != LIMITED_LAW) {
+                law[k].own = law[k].kind;
+                law[k].kind = LIMITED_LAW;
+            }
+        eased = true;
+        again(true);
     }
     net->newton_iterations = iterations;
     store();

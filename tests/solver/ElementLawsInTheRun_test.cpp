@@ -1,10 +1,12 @@
 // Element laws in the airflow solution: a Darcy-Colebrook duct segment takes the friction factor
 // of its own Reynolds number in the air of the node it draws from, a cubic-spline element
 // follows the spline its dialog fits through its points, and a backdraft damper runs each
-// direction on its own law.
+// direction on its own law, the airflow balancing on it where its slope jumps at no flow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,9 +190,9 @@ TEST(ElementLawsInTheRun, CubicSplineFittedOnceIsTheDialogsCurve) {
                 net.links.push_back(link(0, 1, 1, &element));
                 if (duct) net.links[1].kind = LINK_DUCT;
             }
-            network_curves_fit(&nets[0]);
-            ASSERT_EQ(nets[0].curves.size(), 1u);
-            EXPECT_EQ(network_curve(nets[0], &element), nets[0].curves[0].curve.get());
+            network_elements_keep(&nets[0]);
+            ASSERT_EQ(nets[0].kept.size(), 1u);
+            EXPECT_EQ(network_curve(nets[0], &element), nets[0].kept[0].curve.get());
             EXPECT_EQ(network_curve(nets[0], &fan.element), nullptr);
             for (Network& net : nets) {
                 network_conditions(&net, 1, 0);
@@ -435,6 +437,239 @@ TEST_F(DamperHouse, TheDampersRecordHoldsTheFlowOfItsBranch) {
             EXPECT_NEAR(rec.flow0, hand, 1e-4 * std::fabs(hand));
             TearDown();
         }
+}
+
+// Dampers whose dP < 0 branch is much narrower than their dP > 0 branch: the slope of their law
+// jumps at no flow, and the airflow must still balance on their own laws where the answer lies
+// near no flow on one of them.
+// Ratios C+ / C- of 10, 100 (the exhaust damper of the issue, the other way round) and 1e4, and
+// exponents that differ between the branches.
+// (The hand laminar coefficients of DamperCase are not needed: these checks take the branch laws.)
+const DamperCase BRANCHES[] = {
+    {0.01f, 0.5f, 1e-3f, 0.5f, 0, 0, 0, 0},   {0.01f, 0.5f, 1e-4f, 0.5f, 0, 0, 0, 0},
+    {0.01f, 0.5f, 1e-6f, 0.5f, 0, 0, 0, 0},   {0.008f, 0.6f, 2e-4f, 0.7f, 0, 0, 0, 0},
+    {0.012f, 0.55f, 5e-5f, 0.5f, 0, 0, 0, 0},
+};
+
+// The law of a damper branch by hand: the smaller of its laminar line L rho / mu |dP| and
+// C k |dP|^n (k the density for a volume-flow law, 1 for a mass-flow law), with the sign of dP.
+double branch_by_hand(const DamperCase& b, bool by_volume, int type, double dP, double rho, double mu) {
+    const bool pos = dP >= 0;
+    const double C = pos ? b.C_pos : b.C_neg, n = pos ? b.n_pos : b.n_neg;
+    const double L = damper_branch_laminar(type, (float)C, (float)n);
+    const double a = std::fabs(dP);
+    const double f = std::min(L * rho / mu * a, C * (by_volume ? rho : 1.0) * std::pow(a, n));
+    return pos ? f : -f;
+}
+
+// The sample house with its five outdoor paths (1, 2, 5, 7 at 1 m, 10 at the floor; 5 shut by its
+// schedule at midnight) on one
+// backdraft damper, drawn from outdoors into the rooms or the other way, on a cold day: the stack
+// draws the air in low and out high, and with the damper open inward the neutral plane sits at
+// the floor path, near no flow on its damper. The run balances every zone (summed from the
+// results file, the transfer duct's terminals with them) and each damper carries the flow of its
+// branch's law at its pressure difference.
+struct KinkedHouse : HouseText {};
+
+struct HousePath {
+    int number, from, to;  // zones, -1 outdoors
+    const char* row;       // its row up to its element, as the sample writes it
+};
+const HousePath HOUSE_PATHS[] = {
+    {1, -1, 1, "   1    0  -1   1   3 "}, {2, -1, 2, "   2    0  -1   2   3 "}, {3, 5, 1, nullptr},
+    {4, 2, 5, nullptr},                  {5, -1, 3, "   5    0  -1   3   3 "}, {6, 4, 3, nullptr},
+    {7, -1, 4, "   7    0  -1   4   3 "}, {8, 5, 3, nullptr},                  {9, 4, 5, nullptr},
+    {10, -1, 4, "  10    0  -1   4   1 "},
+};
+
+// A zone record of the results file at a day's step.
+SimZoneRecord zone_record(const HouseResults& r, int32_t day, int32_t step, int zone) {
+    const int64_t at = r.l.data_start + sim_day_offset_of(r.h, r.l, day) + step * r.l.step + r.l.time_size +
+                       (int64_t)r.h.npathrec * r.l.path_size + zone * r.l.zone_size;
+    SimZoneRecord z{-1, NAN, NAN, NAN};
+    if (at + (int64_t)sizeof z <= (int64_t)r.bytes.size()) std::memcpy(&z, r.bytes.data() + at, sizeof z);
+    return z;
+}
+
+TEST_F(KinkedHouse, EveryZoneBalancesOnTheDampersOwnLaws) {
+    for (const char* kind : {"plr_bdq", "plr_bdf"})
+        for (const DamperCase& b : BRANCHES)
+            for (bool inward : {true, false})
+                for (double T : {253.15, 258.15, 263.15}) {
+                    SCOPED_TRACE(testing::Message() << kind << " C+ " << b.C_pos << " n+ " << b.n_pos << " C- "
+                                                    << b.C_neg << " n- " << b.n_neg
+                                                    << (inward ? ", drawn inward" : ", drawn outward") << ", T "
+                                                    << T);
+                    SetUp();
+                    const int type = std::string(kind) == "plr_bdq" ? FE_PLR_BDQ : FE_PLR_BDF;
+                    char row[160];
+                    std::snprintf(row, sizeof row, "4 23 %s damper\nDamper\n %g %g %g %g %g\n-999\n", kind,
+                                  (double)damper_branch_laminar(FE_PLR_BDQ, (float)b.C_pos, (float)b.n_pos), b.C_pos,
+                                  b.n_pos, b.C_neg, b.n_neg);
+                    char weather[32];
+                    std::snprintf(weather, sizeof weather, "%.3f 101325.0", T);
+                    replace("293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
+                            std::string(weather) + "  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation");
+                    replace("3 ! flow elements:", "4 ! flow elements:");
+                    replace(" 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
+                            " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n" + std::string(row));
+                    std::vector<HousePath> paths(std::begin(HOUSE_PATHS), std::end(HOUSE_PATHS));
+                    for (HousePath& p : paths) {
+                        if (!p.row) continue;
+                        std::string to = p.row;
+                        to.replace(to.size() - 2, 1, "4");
+                        if (!inward) {
+                            char ends[32];
+                            std::snprintf(ends, sizeof ends, "%4d  -1", p.to);
+                            to.replace(to.find("  -1"), 8, ends);
+                            std::swap(p.from, p.to);
+                        }
+                        replace(p.row, to);
+                    }
+                    std::string log_text;
+                    const int code = run(&log_text);
+                    EXPECT_EQ(code, 0) << log_text;
+                    if (code != 0) {
+                        TearDown();
+                        continue;
+                    }
+                    const HouseResults r(dir.file("house.sim"));
+                    // Net flow into each zone: paths into their to-zone, terminals of junction 1
+                    // (Living) and 2 (Kitchen) into theirs.
+                    double into[6] = {}, largest = 0;
+                    auto add = [&](int from, int to, double f) {
+                        if (to > 0) into[to] += f;
+                        if (from > 0) into[from] -= f;
+                        largest = std::max(largest, std::fabs(f));
+                    };
+                    for (const HousePath& p : paths) {
+                        const SimPathRecord rec = r.record(1, 0, r.record_of(LINK_PATH, p.number));
+                        ASSERT_GE(rec.nr, 1);
+                        add(p.from, p.to, (double)rec.flow0 + rec.flow1);
+                        if (!p.row) continue;
+                        // Path 5's window schedule shuts it at midnight.
+                        if (p.number == 5) {
+                            EXPECT_EQ(rec.flow0 + rec.flow1, 0.0f);
+                            continue;
+                        }
+                        // The damper's branch at its pressure difference, in the air it draws.
+                        const int up = rec.dP >= 0 ? p.from : p.to;
+                        double up_T = T, rho = 101325.0 / (287.055 * T);
+                        if (up > 0) {
+                            const SimZoneRecord z = zone_record(r, 1, 0, up - 1);
+                            up_T = z.T;
+                            rho = z.D;
+                        }
+                        const double hand =
+                            branch_by_hand(b, type == FE_PLR_BDQ, type, rec.dP, rho, air_viscosity(up_T));
+                        EXPECT_NEAR(rec.flow0 + rec.flow1, hand, 1e-4 * std::fabs(hand) + 1e-9) << "path " << p.number;
+                    }
+                    for (int junction : {1, 2}) {
+                        const SimPathRecord rec = r.record(1, 0, r.record_of(LINK_TERMINAL, junction));
+                        ASSERT_GE(rec.nr, 1);
+                        add(-1, junction == 1 ? 4 : 3, (double)rec.flow0 + rec.flow1);
+                    }
+                    // The run's tolerances (1e-6 kg/s and 1e-5 of the largest flow), and the
+                    // records' single precision.
+                    for (int zone = 1; zone <= 5; zone++)
+                        EXPECT_LE(std::fabs(into[zone]), 1e-6 + 1e-5 * largest + 1e-7 * largest) << "zone " << zone;
+                    TearDown();
+                }
+}
+
+// A crack of 0.002 kg/s at 1 Pa, F = C dP^0.65 without laminar part (linear below 1e-4 Pa, far
+// from the answers here).
+struct Crack {
+    PlrData data{};
+    FlowElement element{};
+    Crack() {
+        element.type = FE_PLR_FCN;
+        element.data = &data;
+        data.coef = 0.002f;
+        data.expt = 0.65f;
+    }
+};
+
+// A warm room (20 C, 3 m tall) in the cold with dampers low (0.2 m) and high (2.8 m), drawn
+// inward or outward, as paths or duct segments: alone (1), with a crack beside them at 1.5 m
+// (2), or the low one in series with a second through a vestibule at 0 m (3). The solution
+// balances each room on the dampers' own laws, summed by hand from the pressures it holds; the
+// room alone (layouts 1 and 2) stands at the pressure a bisection on the hand laws finds.
+TEST(ElementLawsInTheRun, ARoomInTheColdBalancesOnItsDampersLaws) {
+    enum { ROOM, AMBIENT, VESTIBULE };
+    for (int type : DAMPER_KINDS)
+        for (const DamperCase& b : BRANCHES)
+            for (bool inward : {true, false})
+                for (double T : {253.15, 263.15})
+                    for (int layout : {1, 2, 3}) {
+                        SCOPED_TRACE(testing::Message() << "type " << type << " C+ " << b.C_pos << " n+ " << b.n_pos
+                                                        << " C- " << b.C_neg << " n- " << b.n_neg
+                                                        << (inward ? ", inward" : ", outward") << ", T " << T
+                                                        << ", layout " << layout);
+                        const Damper d(type, b);
+                        const Crack crack;
+                        Network net = weather_network(T);
+                        net.settings.abs_tolerance = 1e-9;
+                        net.settings.rel_tolerance = 1e-7;
+                        net.settings.max_iterations = 30;
+                        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+                        net.nodes.push_back(node(NODE_AMBIENT, T, 0, false));
+                        auto damper = [&](int outer, int inner, double z) {
+                            SolverLink l = inward ? link(outer, inner, z, &d.element) : link(inner, outer, z, &d.element);
+                            if (type >= FE_DFE_FIRST) l.kind = LINK_DUCT;
+                            net.links.push_back(l);
+                        };
+                        if (layout == 3) {
+                            net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+                            damper(AMBIENT, VESTIBULE, 0.2);
+                            damper(VESTIBULE, ROOM, 0.2);
+                        } else {
+                            damper(AMBIENT, ROOM, 0.2);
+                        }
+                        damper(AMBIENT, ROOM, 2.8);
+                        if (layout == 2) net.links.push_back(link(ROOM, AMBIENT, 1.5, &crack.element));
+                        network_conditions(&net, 1, 0);
+                        network_airflow(&net);
+                        ASSERT_TRUE(net.converged) << net.newton_iterations << " iterations";
+                        // Each link's flow by hand at the pressures of its ends, and the sums.
+                        auto flow_by_hand = [&](const SolverLink& l, double P_room) {
+                            auto at = [&](int i) {
+                                const SolverNode& n = net.nodes[i];
+                                return (i == ROOM ? P_room : n.P) - n.rho * SOLVER_G * (l.z - n.z);
+                            };
+                            const double dP = at(l.from) - at(l.to);
+                            const SolverNode& up = net.nodes[dP >= 0 ? l.from : l.to];
+                            const double mu = air_viscosity(up.T);
+                            if (l.element == &crack.element) {
+                                const double f = 0.002 * std::pow(std::fabs(dP), 0.65);
+                                return dP < 0 ? -f : f;
+                            }
+                            return branch_by_hand(b, type == FE_PLR_BDQ || type == FE_DCT_BDQ, type, dP, up.rho, mu);
+                        };
+                        auto into = [&](int zone, double P_room) {
+                            double sum = 0, largest = 0;
+                            for (const SolverLink& l : net.links) {
+                                const double f = flow_by_hand(l, P_room);
+                                if (l.to == zone) sum += f;
+                                if (l.from == zone) sum -= f;
+                                largest = std::max(largest, std::fabs(f));
+                            }
+                            return std::make_pair(sum, largest);
+                        };
+                        for (int zone : {(int)ROOM, (int)VESTIBULE}) {
+                            if (zone == VESTIBULE && layout != 3) continue;
+                            const auto [sum, largest] = into(zone, net.nodes[ROOM].P);
+                            EXPECT_LE(std::fabs(sum), 1e-8 + 1e-6 * largest) << "zone " << zone;
+                        }
+                        if (layout == 3) continue;
+                        // The room's pressure by bisection: its inflow falls as it rises.
+                        double lo = -100, hi = 100;
+                        for (int i = 0; i < 200; i++) {
+                            const double mid = 0.5 * (lo + hi);
+                            (into(ROOM, mid).first > 0 ? lo : hi) = mid;
+                        }
+                        EXPECT_NEAR(net.nodes[ROOM].P, 0.5 * (lo + hi), 1e-6);
+                    }
 }
 
 }  // namespace
