@@ -471,8 +471,8 @@ TEST_F(SegmentTest, DarcyColebrookFlowAcrossTheBlendIsTheLawsToRoundOff) {
         for (double L : {0.5, 10.0, 200.0})
             for (double C : {0.0, 1.5, 40.0})
                 for (double re : res) {
-                    SCOPED_TRACE(testing::Message() << "roughness " << roughness << " L " << L << " C " << C
-                                                    << " Re " << re);
+                    SCOPED_TRACE(testing::Message()
+                                 << "roughness " << roughness << " L " << L << " C " << C << " Re " << re);
                     d->roughness = (float)roughness;
                     d->rel_roughness = (float)(roughness / D);
                     double dk = 0;
