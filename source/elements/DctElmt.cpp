@@ -406,12 +406,18 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
     const bool linear = !(L > 0) && p < DP_LINEAR;
     const double G = 2.0 * rho * D * D * (linear ? DP_LINEAR : p) / (mu * mu);
     const double b = 64.0 * L / D;  // the laminar friction: f L / D = b / Re
-    // phi and dphi/dRe above 2300, where the Newton steps below stay; each friction factor starts
-    // from the last one.
+    // phi and dphi/dRe above 2300, where the Newton steps below stay. Each friction factor starts
+    // from Colebrook's own at the last Reynolds number: below 3500 the factor returned is the blend
+    // ((Re - 2300) fc + (3500 - Re) 64 / Re) / 1200, from which fc is taken back (a start only, so
+    // that its round-off near 2300 costs at most a step).
     double f = 0;
     auto phi = [&](double re, double* slope) {
         double dk = 0;
         const double k = duct_dwc_loss(d, L, C, re, &dk, &f);
+        if (re < 3500.0) {
+            f = (1200.0 * f - (3500.0 - re) * 64.0 / re) / (re - 2300.0);
+            if (!(f > 0)) f = 0;
+        }
         *slope = dk * re * re + 2.0 * k * re;
         return k * re * re;
     };
@@ -426,25 +432,40 @@ double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP
     } else {
         // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it:
         // below 3500 where Colebrook's law alone meets G there (phi is that law's from 3500 on).
+        // They start from the laminar law's Re (at or above the root, no friction factor above
+        // 2300 being below 64 / Re) where that is within the bracket, else from Colebrook's; without
+        // Colebrook's, from the lesser of the laminar one (the root without length) and that of the
+        // loss at 1e5.
         double lo = 2300.0, hi = colebrook ? 3500.0 : HUGE_VAL;
-        if (!colebrook)
-            re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        const double laminar = 2.0 * G / (b + std::sqrt(b * b + 4.0 * C * G));
+        if (laminar < hi && (colebrook || laminar <= 2.0 * lo || !(b > 0)))
+            re = laminar;
+        else if (!colebrook)
+            re = std::min(laminar, std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr))));
         else if (!(re > lo))
             re = 0.5 * (lo + hi);
-        for (int i = 0; i < 100; i++) {
+        bool settled = false;
+        for (int i = 0; i < 100 && !settled; i++) {
             const double r = phi(re, &slope) - G;
             if (r == 0) break;
             if (r < 0)
                 lo = re;
             else
                 hi = re;
-            double next = slope > 0 ? re - r / slope : NAN;
-            if (!(next > lo && next < hi)) next = std::isfinite(hi) ? 0.5 * (lo + hi) : 2.0 * re;
-            const bool done = std::fabs(next - re) <= 1e-14 * re;
+            // The steps' errors shrink as squares (about half the square of the last step relative
+            // to Re): a step below 1e-9 of Re leaves Re within round-off of the root (its slope
+            // that of 1e-9 away).
+            const double step = slope > 0 ? r / slope : NAN;
+            double next = re - step;
+            if (std::fabs(step) <= 1e-9 * re) {
+                settled = true;
+                next = std::min(std::max(next, lo), hi);
+            } else if (!(next > lo && next < hi)) {
+                next = std::isfinite(hi) ? 0.5 * (lo + hi) : 2.0 * re;
+            }
             re = next;
-            if (done) break;
+            if (i == 99) phi(re, &slope);
         }
-        phi(re, &slope);
     }
     const double F = re * A * mu / D;
     // dF/ddP = (A mu / D) dRe/dG dG/ddP.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ElementWorld.h"
 #include "TestSupport.h"
@@ -454,6 +455,34 @@ TEST_F(SegmentTest, DarcyColebrookFlowMeetsItsLawToRoundOff) {
                     const double back = duct_dwc_loss(d, L, C, re, nullptr) * F * F / (2 * rho * A * A);
                     EXPECT_NEAR(back, dP, 1e-12 * dP) << "Re " << re;
                     EXPECT_GT(slope, 0);
+                }
+}
+
+// Across the blend from 2300 to 3500, where the flow is found by steps on the Reynolds number, the
+// pressure drop of the law solved from scratch at a Reynolds number gives back that Reynolds number
+// to round-off, and the slope of the law there: at its ends and densely between, smooth to very
+// rough, with Colebrook's law alone meeting the drop below 2300, within the blend or not at all.
+TEST_F(SegmentTest, DarcyColebrookFlowAcrossTheBlendIsTheLawsToRoundOff) {
+    auto* d = reinterpret_cast<DuctDwcData*>(block);
+    const double D = d->diameter, A = d->area, rho = 1.2, mu = 1.8e-5;
+    std::vector<double> res = {2300.000001, 2300.001, 2300.5, 3499.5, 3499.999, 3499.999999};
+    for (double re = 2303.7; re < 3500; re += 11.3) res.push_back(re);
+    for (double roughness : {0.0, 9e-5, 1e-3, 0.02})
+        for (double L : {0.5, 10.0, 200.0})
+            for (double C : {0.0, 1.5, 40.0})
+                for (double re : res) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "roughness " << roughness << " L " << L << " C " << C << " Re " << re);
+                    d->roughness = (float)roughness;
+                    d->rel_roughness = (float)(roughness / D);
+                    double dk = 0;
+                    const double k = duct_dwc_loss(d, L, C, re, &dk);
+                    const double F = re * A * mu / D, dP = k * F * F / (2 * rho * A * A);
+                    double slope = 0;
+                    EXPECT_NEAR(duct_dwc_flow(d, L, C, dP, rho, mu, &slope), F, 1e-13 * F);
+                    // dF/ddP = (A mu / D) (2 rho D^2 / mu^2) / (d(K Re^2)/dRe).
+                    const double law = A * mu / D * 2 * rho * D * D / (mu * mu) / (dk * re * re + 2 * k * re);
+                    EXPECT_NEAR(slope, law, 1e-8 * law);
                 }
 }
 
