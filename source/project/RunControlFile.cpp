@@ -274,6 +274,12 @@ static void rvals_read() {
     code_read(&rc.valC, 0, 0, 1, "valC");
 }
 
+void run_control_grid_refuse(int rows, int cols, const char* place) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d x %d", rows, cols);
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text, place, "");
+}
+
 void read_run_control() {
     RunControl& rc = run_control;
     const int32_t first = section_error_mark();
@@ -287,10 +293,7 @@ void read_run_control() {
     } else {
         // The rows' line when they alone are refused, else the columns' (the same line as written).
         const bool rows_refused = !run_control_grid_valid(rows, 3);
-        char text[32];
-        std::snprintf(text, sizeof text, "%d x %d", (int)rows, (int)cols);
-        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text,
-                     section_mark_place(rows_refused ? rows_at : SECTION_LAST_TOKEN), "");
+        run_control_grid_refuse(rows, cols, section_mark_place(rows_refused ? rows_at : SECTION_LAST_TOKEN));
     }
     index_store(&default_units, read_short_wide(0, "unit system"), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");

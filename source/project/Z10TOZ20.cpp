@@ -13,6 +13,7 @@
 #include "core/Units.h"
 #include "model/RunControl.h"
 #include "model/ValueBounds.h"
+#include "project/RunControlFile.h"
 #include "project/Sections.h"
 #include "project/Zconvert.h"
 
@@ -82,11 +83,7 @@ void run_control_convert(Conv* c, const std::string& description) {
     const Rc10Check checked;
     read_short(1);  // the 5 that marks the form
     int rows = read_short(0, "grid rows"), cols = read_short(0, "grid columns");
-    if (!run_control_grid_valid(rows, cols)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d x %d", rows, cols);
-        ERR_REPORT(SEV_ERROR, "Invalid grid size, run control: ", text, section_token_place());
-    }
+    if (!run_control_grid_valid(rows, cols)) run_control_grid_refuse(rows, cols, section_token_place());
     int ud = code_10_read(0, 0, 1, "unit system number");
     int uf = code_10_read(0, 0, units_count(UNITS_MASS_FLOW_RATE) - 1, "flow unit number");
     // The level decides the form of what follows: one the form does not have is refused here.
