@@ -1475,9 +1475,6 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                                   &d);
                 } else if (w.kind == ELEMENT_LAW) {
                     f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
-                } else if (w.kind == DAMPER_LAW) {
-                    const ElementKept& kept = *static_cast<const ElementKept*>(w.law);
-                    f = element_flow(kept.element, dP, up.rho, up.mu, &d, &kept);
                 } else if (w.kind == SPLINE_LAW) {
                     f = spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho,
                                         &d);
@@ -1486,6 +1483,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
                                      w.T_to, &d, &backs[k], w.regime);
                     backs[k] *= w.scale;
+                } else if (w.kind == DAMPER_LAW) {
+                    // After the common laws, which the loop meets first.
+                    const ElementKept& kept = *static_cast<const ElementKept*>(w.law);
+                    f = element_flow(kept.element, dP, up.rho, up.mu, &d, &kept);
                 } else {
                     f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
                 }
