@@ -265,6 +265,27 @@ TEST_F(SearchWorld, BurstElementNeedsASchedule) {
         std::string::npos);
 }
 
+// A burst element with a number beside it: the unscheduled source keeps its element but takes the
+// number, the scheduled one both; one ERROR box, for the source that kept its element.
+TEST_F(SearchWorld, BurstElementWithANumberChangesTheNumberInEverySource) {
+    Css other{};
+    other.element = &cses[1];
+    other.schedule = &weeks[0];
+    other.mult = 1.0f;
+    CssLst[source]->mult = 1.0f;
+    const int32_t scheduled = css_add(&other);
+    replace_kind_search(RK_SOURCE, -1, 0, 0, "", 1, 0);
+    replace_set_choice = 1;
+    replace_set_number = 1;
+    EXPECT_EQ(replace_apply(RK_SOURCE, 0, "Puff", 0, 2.5f), 0);  // numeric position 0: Multiplier
+    EXPECT_EQ(CssLst[source]->element, &cses[1]);
+    EXPECT_EQ(CssLst[scheduled]->element, &cses[0]);
+    EXPECT_EQ(CssLst[source]->mult, 2.5f);
+    EXPECT_EQ(CssLst[scheduled]->mult, 2.5f);
+    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(project_modified, 1);
+}
+
 TEST_F(SearchWorld, ReplaceAllNeverWritesIntoAFreedRecord) {
     replace_kind_search(RK_ZONE, -1, 0, 0, "", 1, 0);
     Zone* freed = ZnLst[zone_b];
