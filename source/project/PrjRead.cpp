@@ -296,7 +296,8 @@ int project_file_version(const char* path) {
     int k = -1;
     const HeaderKind kind = header_read(path, version, sizeof version, &k);
     if (kind == HEADER_VERSION_10) return 0;
-    return kind == HEADER_VERSION ? k : -1;
+    // 1.0 files carry no header word: one that names 1.0 is refused as the read refuses it.
+    return kind == HEADER_VERSION && k >= 1 ? k : -1;
 }
 
 namespace {

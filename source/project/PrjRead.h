@@ -23,7 +23,8 @@ int project_read(const char* path, const char** read_path);
 int project_file_check(const char* path);
 // The version of the project file at `path` by its header, as its index in prj_versions (0 for
 // 1.0, prj_version_index for the current one); -1 when the file cannot be read or its header
-// names no version. Nothing is reported.
+// names no version the editor reads or converts (the header word followed by 1.0 among them:
+// project_read then refuses it). Nothing is reported.
 int project_file_version(const char* path);
 
 // Path icons (codes 23 .. 31) of every level take the icon code of their path (23 .. 25),

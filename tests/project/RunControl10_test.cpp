@@ -127,6 +127,79 @@ TEST_F(RunControl10, RefusalsNameTheUsersLineAndValue) {
     }
 }
 
+// A level-1 file's one weather line serves the steady run and the wind pressure test alike: each
+// value at and just beyond the rows of both opens for both, and saves to a file that reopens with
+// no message, or is refused once at that line. A Ta the steady run takes but the wind pressure
+// test does not is refused as the steady line's value, saying why; a level-3 file's steady line
+// alone takes it.
+TEST_F(RunControl10, ALevel1WeatherLineHoldsToTheSteadyAndTheWindTestRows) {
+    struct Case {
+        int level;
+        int token;  // on line 5, from 0: Ta, Pb, Ws and Wd each before its unit, then the day type
+        const char* value;
+        std::string refusal;  // before " in line 5 of old.prj"; empty: it opens
+    };
+    const std::string steady = "Run control steady weather: ";
+    const std::string both =
+        "Run control steady weather, which format level 1 takes for the wind pressure test too: ";
+    const Case cases[] = {
+        {1, 0, "212.15", steady + "Ta 212.15 K outside 213.15 to 333.15 K,"},
+        {1, 0, "213.15", ""},
+        {1, 0, "313.15", ""},
+        {1, 0, "313.16", both + "Ta 313.16 K outside 212.15 to 313.15 K,"},
+        {1, 0, "320", both + "Ta 320 K outside 212.15 to 313.15 K,"},
+        {1, 0, "333.15", both + "Ta 333.15 K outside 212.15 to 313.15 K,"},
+        {1, 0, "333.16", steady + "Ta 333.16 K outside 213.15 to 333.15 K,"},
+        {3, 0, "320", ""},
+        {3, 0, "333.15", ""},
+        {1, 2, "9999", steady + "Pb 9999 Pa outside 10000 to 120000 Pa,"},
+        {1, 2, "10000", ""},
+        {1, 2, "120000", ""},
+        {1, 2, "120001", steady + "Pb 120001 Pa outside 10000 to 120000 Pa,"},
+        {1, 4, "-0.001", steady + "Ws -0.001 m/s below 0,"},
+        {1, 4, "0", ""},
+        {1, 4, "40", ""},
+        {1, 6, "-0.1", steady + "Wd -0.1 outside 0 to 360,"},
+        {1, 6, "0", ""},
+        {1, 6, "360", ""},
+        {1, 6, "360.1", steady + "Wd 360.1 outside 0 to 360,"},
+        {1, 8, "0", "Invalid steady weather day type number, run control: 0"},
+        {1, 8, "1", ""},
+        {1, 8, "12", ""},
+        {1, 8, "13", "Invalid steady weather day type number, run control: 13"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = form(c.level);
+        const auto span = token_span(lines[4], c.token);
+        lines[4].replace(span.first, span.second, c.value);
+        SCOPED_TRACE(lines[4] + " (level " + std::to_string(c.level) + ")");
+        int opened = -1;
+        const std::vector<std::string> boxes = said(joined(lines), &opened);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(boxes, std::vector<std::string>{"ERROR: " + c.refusal + " in line 5 of " +
+                                                      dir.file("old.prj")});
+            continue;
+        }
+        ASSERT_EQ(opened, 1) << ::testing::PrintToString(boxes);
+        const float value = std::stof(c.value);
+        const auto field = [&](const AmbientWeather& w) {
+            const float v[] = {w.Ta, 0, w.Pb, 0, w.Ws, 0, w.Wd, 0, (float)w.day_type};
+            return v[c.token];
+        };
+        // Level 1 gives the wind pressure test the steady line's values; level 3 its own line's.
+        for (int round = 0; round < 2; round++) {
+            EXPECT_FLOAT_EQ(field(steady_weather), value);
+            if (c.level == 1) EXPECT_FLOAT_EQ(field(wind_display_weather), value);
+            if (round == 1) break;
+            ASSERT_EQ(save_as("new.prj"), 0) << log.text();
+            int reopened = -1;
+            EXPECT_TRUE(open_boxes(dir.file("new.prj"), &reopened).empty());
+            EXPECT_EQ(reopened, 1);
+        }
+    }
+}
+
 // What opens keeps the meaning it has in the user's file.
 TEST_F(RunControl10, ValuesThatOpenKeepTheirMeaning) {
     std::vector<std::string> lines = form(3);

@@ -209,6 +209,46 @@ TEST_F(SolverCommandLine, AProjectOfAnOlderVersionIsRefusedInOneLineAndLeftAsItW
     }
 }
 
+// A header the editor refuses (the header word before 1.0, whose files have none, or a version
+// there never was) is refused by the run in the editor's words, in one error line before anything
+// is made of the file, which the editor would not open: the file stays as it was and no results
+// are written.
+TEST_F(SolverCommandLine, AHeaderTheEditorRefusesIsRefusedInItsWordsAndLeftAsItWas) {
+    const std::string current = read_text_file(prj);
+    const std::string body = current.substr(current.find('\n'));
+    const std::string form_10 =
+        read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/house_10.prj");
+    struct Case {
+        std::string text;
+        const char* version;
+    };
+    const Case cases[] = {{"VorodiD 1.0 0" + body, "1.0"},
+                          {"VorodiD 1.0a 0" + body, "1.0"},
+                          {"VorodiD 1.0 0\n" + form_10, "1.0"},
+                          {"VorodiD 1.9 0" + body, "1.9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, c.text.find('\n')));
+        const std::string old = dir.file("old.prj");
+        write_text_file(old, c.text);
+        std::remove(dir.file("old.log").c_str());
+        std::map<std::string, std::string> before = folder_state(dir.path);
+        std::string said;
+        EXPECT_EQ(solver_said({old, "-w"}, &said), 2);
+        std::vector<std::string> errors;
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("error:", 0) == 0) errors.push_back(line);
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{"error: " + old + " is a VorodiD " + c.version + " file"})
+            << said;
+        std::map<std::string, std::string> after = folder_state(dir.path);
+        ASSERT_EQ(after.count("old.log"), 1u);
+        after.erase("old.log");
+        EXPECT_TRUE(after == before);
+    }
+}
+
 // The one project and its switch, in either order, still run; so does the project alone, and one
 // whose name starts with "-".
 TEST_F(SolverCommandLine, TheProjectWithItsSwitchInEitherOrderRuns) {
