@@ -12,19 +12,21 @@
 #include "contaminants/Species.h"
 #include "model/Zones.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
 #include "solver/SolverFilters.h"
 
 int32_t solver_dense_limit = 200;
 
 namespace {
 
-// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
-bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
+// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x. -1
+// solved, else the column whose pivot vanished.
+int dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
     for (int c = 0; c < n; c++) {
         int piv = c;
         for (int r = c + 1; r < n; r++)
             if (std::fabs(a[(size_t)r * n + c]) > std::fabs(a[(size_t)piv * n + c])) piv = r;
-        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return false;
+        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return c;
         if (piv != c) {
             for (int k = 0; k < n; k++) std::swap(a[(size_t)c * n + k], a[(size_t)piv * n + k]);
             std::swap(b[c], b[piv]);
@@ -42,7 +44,7 @@ bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
         for (int k = c + 1; k < n; k++) s -= a[(size_t)c * n + k] * b[k];
         b[c] = s / a[(size_t)c * n + c];
     }
-    return true;
+    return -1;
 }
 
 int species_index(const Species* sp) {
@@ -217,6 +219,8 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     if (ns <= 0) return true;
     if (!net->contaminant) net->contaminant = std::make_shared<ContaminantStep>();
     ContaminantStep& s = *net->contaminant;
+    s.unsolved = -1;
+    s.unsolved_closed = false;
     const int nn = (int)net->nodes.size();
     // Per unknown node and species: the diagonal without the flows and the reactions between
     // species, and the right side. Species that react into others are solved together.
@@ -229,6 +233,10 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     const bool sourced = !network_sources_none(*net);
     bool react = false;
     int n = 0;
+    // Nodes that hold no air and on which no source or sink acts: those that no air passes
+    // either take no part in the step.
+    std::vector<int32_t>& bare = s.bare;
+    bare.clear();
     for (int i = 0; i < nn; i++) {
         const SolverNode& d = net->nodes[i];
         if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) {
@@ -262,8 +270,30 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             s.diag0.push_back(diag);
             s.b0.push_back((dt > 0 ? stored * d.C[k] : 0) + G[k]);
         }
+        if (!stores_air(d) && std::all_of(G.begin(), G.end(), [](double v) { return v == 0; }) &&
+            std::all_of(R.begin(), R.end(), [](double v) { return v == 0; }))
+            bare.push_back(i);
     }
     if (n == 0) return true;
+    // A node that holds no air and that no air passes has no balance of its own: nothing defines
+    // its concentrations, which keep what they held (its row of the system says so, so that the
+    // layout stays that of the network).
+    if (!bare.empty()) {
+        std::vector<char>& passed = s.passed;
+        passed.assign(nn, 0);
+        for (const SolverLink& l : net->links) {
+            if (l.from < 0 || l.to < 0 || l.from == l.to || !link_carries_air(l)) continue;
+            passed[(size_t)l.from] = passed[(size_t)l.to] = 1;
+        }
+        for (int32_t i : bare) {
+            if (passed[(size_t)i]) continue;
+            const size_t at = (size_t)s.fresh[i] * ns;
+            for (int k = 0; k < ns; k++) {
+                s.diag0[at + k] = 1;
+                s.b0[at + k] = net->nodes[i].C[k];
+            }
+        }
+    }
     const int g = react ? ns : 1;
     const bool links_kept = links_same(s, *net, g);
     if (!links_kept && !layout_holds(s, *net, g)) {
@@ -271,6 +301,17 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         layout(s, *net, g);
     }
     const std::vector<int32_t>& unknown = s.unknown;
+    // A system that has no solution: the node whose row `row` of the system broke down (-1 not
+    // known), and whether it is closed (holds no air, and none leaves it).
+    auto unsolved = [&](int32_t row) {
+        for (int i = 0; i < nn && row >= 0; i++)
+            if (unknown[i] == row / g) {
+                s.unsolved = i;
+                for (const ContaminantStep::Matrix& mx : s.matrices)
+                    if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[row]] == 0) s.unsolved_closed = true;
+            }
+        return false;
+    };
 
     // The pass fractions of the filtered links that carry air.
     const bool filters = solver_filters_any(*net);
@@ -418,7 +459,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             s.lanes = s.b0;
         }
         const int lanes = s.system.solve_lanes(s.lane_values, same, s.lane_matrix, s.lanes.data());
-        if (lanes == 0) return false;
+        if (lanes == 0) return unsolved(s.system.broken());
         solved = lanes > 0;
         if (!solved && !weighing) right_sides();
     }
@@ -426,7 +467,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         ContaminantStep::Matrix& mx = s.matrices[d];
         const int nrhs = (int)mx.species.size() / g;
         if (sparse) {
-            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs, same)) return false;
+            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs, same)) return unsolved(s.system.broken());
             continue;
         }
         const std::vector<double> dense = s.system.dense(mx.a);
@@ -434,7 +475,8 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         for (int j = 0; j < nrhs; j++) {
             a = dense;
             for (int r = 0; r < m; r++) b[r] = mx.x[(size_t)r * nrhs + j];
-            if (!dense_solve(a, b, m)) return false;
+            const int broken = dense_solve(a, b, m);
+            if (broken >= 0) return unsolved(broken);
             for (int r = 0; r < m; r++) mx.x[(size_t)r * nrhs + j] = b[r];
         }
     }
@@ -447,7 +489,10 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             std::vector<double>& C = net->nodes[i].C;
             const double* x = &s.lanes[(size_t)u * ns];
             for (int k = 0; k < ns; k++) {
-                if (!std::isfinite(x[k])) finite = false;
+                if (!std::isfinite(x[k]) && finite) {
+                    finite = false;
+                    s.unsolved = i;
+                }
                 C[k] = std::max(0.0, x[k]);
             }
         }
@@ -461,7 +506,10 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             for (int k = 0; k < g; k++)
                 for (int j = 0; j < nrhs; j++) {
                     const double v = mx.x[((size_t)u * g + k) * nrhs + j];
-                    if (!std::isfinite(v)) finite = false;
+                    if (!std::isfinite(v) && finite) {
+                        finite = false;
+                        s.unsolved = i;
+                    }
                     C[mx.species[g > 1 ? k : j]] = std::max(0.0, v);
                 }
         }
@@ -470,4 +518,11 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     network_sources_advance(net, dt);
     solver_filters_advance(net, dt);
     return finite;
+}
+
+std::string network_contaminant_fault(const Network& net) {
+    const ContaminantStep* s = net.contaminant.get();
+    if (!s || s->unsolved < 0) return "";
+    const std::string node = network_node_name(net, s->unsolved);
+    return s->unsolved_closed ? node + " holds no air and no air leaves it" : "its balance breaks down at " + node;
 }

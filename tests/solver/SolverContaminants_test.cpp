@@ -1,12 +1,17 @@
 // A run's contaminant steps move non-trace species with the airflow of the step's end, as trace
-// ones: the air's mass of a step is the one its end's concentrations give.
+// ones: the air's mass of a step is the one its end's concentrations give. Nodes that hold no air
+// and that no air passes in a step (a switched-off air-handling system's nodes, the junctions of
+// a duct system whose fans pass nothing) keep what they held; a balance with no solution names
+// its node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "project/PrjWorld.h"
@@ -79,6 +84,162 @@ TEST_F(HeavyGasRoom, EachStepAddsItsSourceToTheAirOfItsEnd) {
         EXPECT_NEAR((x - before) * rho * V / dt, G, 2e-5 * G) << "x " << x << ", rho " << rho;
         before = x;
     }
+}
+
+// A results file read back: every node's concentration of the one species at each record.
+struct SimConcentrations {
+    SimHeader h{};
+    std::vector<std::vector<float>> records;  // [record][node]
+    explicit SimConcentrations(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() < sizeof h) {
+            ADD_FAILURE() << "no results in " << path;
+            return;
+        }
+        std::memcpy(&h, bytes.data(), sizeof h);
+        EXPECT_EQ(h.nctm, 1);
+        const SimLayout l = sim_layout(h);
+        const int32_t last = sim_day_last_step(h, h.start_day);
+        for (int32_t ti = 0; ti <= last; ti++) {
+            const int64_t at = l.data_start + ti * l.step + l.time_size + h.npathrec * l.path_size +
+                               (int64_t)(h.nnodes - 1) * l.zone_size;
+            std::vector<float> C((size_t)h.ncnodes - 1, NAN);
+            for (size_t i = 0; i < C.size(); i++) {
+                const int64_t x = at + (int64_t)i * l.conc_size + 4;
+                if (x + 4 <= (int64_t)bytes.size()) std::memcpy(&C[i], bytes.data() + x, 4);
+            }
+            records.push_back(C);
+        }
+    }
+};
+
+// The flat of two rooms served by AHS1 (tests/fixtures/solver/ahs-flat.prj: return zone 3 and
+// supply zone 4 of the editor's system volume 0, supply points of 0.05 and 0.034 kg/s, a return
+// point of 0.084 kg/s), with 1e-9 kg/s of PM2.5 released in the living room, 0 C outdoors, a crack
+// out of the bedroom 2.5 m up and 5e-9 kg/kg in the system's nodes at the start. The system's points
+// follow the schedule "sys", so that the system is off while it is 0.
+struct SystemOff : ProjectWorld {
+    std::string text;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        text = read_text_file(std::string(VORODID_FIXTURES) + "/solver/ahs-flat.prj");
+        text = replaced(text, " 24:00:00 0.5\n-999\n1 ! week-schedules:",
+                        " 24:00:00 0.5\n  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n-999\n"
+                        "1 ! week-schedules:");
+        text = replaced(text, "1 ! day-schedules:", "2 ! day-schedules:");
+        text = replaced(text, "1 ! week-schedules:", "2 ! week-schedules:");
+        text = replaced(text, " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+                        " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 sysweek\nSystem\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
+        for (const char* point : {"   6    8   4   1", "   7    8   4   2", "   8    8   1   3"})
+            text = replaced(text, std::string(point) + "   0   0   0   1   0",
+                            std::string(point) + "   0   0   0   1   2");
+        text = replaced(text, "0 ! source/sink elements:\n-999\n",
+                        "1 ! source/sink elements:\n1 PM25 ccf gen\nRelease\n 1e-09 0 0 0\n-999\n");
+        text = replaced(text, "0 ! source/sinks:\n-999\n",
+                        "1 ! source/sinks:\n! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n"
+                        "  1   1   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+        text = replaced(text, "   3  0\n   4  0\n-999", "   3  5e-09\n   4  5e-09\n-999");
+        // Air through the rooms while the system is off.
+        text = replaced(text, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady", "273.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady");
+        text = replaced(text, "8 ! flow paths:", "9 ! flow paths:");
+        text = replaced(text, "0.084 0 0 129  5 0 0 0 0\n-999",
+                        "0.084 0 0 129  5 0 0 0 0\n"
+                        "   9    0   2  -1   1   0   0   0   0   0   1   0.000   0.000   2.500 1 0 0 -1 0 0 0  23  4 0 0 0 0\n-999");
+    }
+    // The text with the system's schedule of these points, its two nodes' volume and the
+    // contaminants transient over the day (2) or steady at 15:00 (1, with a steady airflow).
+    std::string project(const std::string& points, const char* volume, int contaminants) const {
+        const size_t count = (size_t)std::count(points.begin(), points.end(), '\n');
+        std::string t = replaced(text, "  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n",
+                                 "  2    " + std::to_string(count) + "    0    1    0 sys\nSystem\n" + points);
+        if (contaminants == 1) {
+            t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
+            t = replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 15:00:00  Jan01 00:00:00");
+        }
+        t = replaced(t, "   3 10   0   0   0   1   0.000     0", std::string("   3 10   0   0   0   1   0.000     ") + volume);
+        t = replaced(t, "   4 10   0   0   0   1   0.000     0", std::string("   4 10   0   0   0   1   0.000     ") + volume);
+        return replaced(t, "    2             30  1.00e-04", "    " + std::to_string(contaminants) + "             30  1.00e-04");
+    }
+    int run(const std::string& t, const std::string& name, std::string* log_text) {
+        const std::string prj = dir.file(name + ".prj");
+        write_text_file(prj, t);
+        FILE* f = std::fopen(dir.file(name + ".log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        *log_text = read_text_file(dir.file(name + ".log"));
+        return code;
+    }
+};
+
+constexpr size_t LIVING = 0, BED = 1, RETURN_NODE = 2, SUPPLY_NODE = 3;
+
+// Off for the whole day, or from 12:00 to 16:00 (the records of 12:05 to 16:00 in a transient run,
+// the steady run at 15:00), the system's nodes of volume 0 take no part in the balance: the run
+// goes on, the rooms get the concentrations of the same flat whose system nodes hold 1 m3 each (a
+// steady run's do not depend on it; a transient run's, while no air passes the system, neither),
+// and the nodes keep what they held before the system went off.
+TEST_F(SystemOff, ASystemSwitchedOffKeepsItsNodesAndTheRoomsRun) {
+    const std::string all_day = " 00:00:00 0\n 24:00:00 0\n";
+    const std::string afternoon = " 00:00:00 1\n 12:00:00 0\n 16:00:00 1\n 24:00:00 1\n";
+    struct Case {
+        const char* what;
+        std::string points;
+        int contaminants;
+        bool rooms_alike;        // the rooms' records agree with those of system volumes of 1 m3
+        int held_from, held_to;  // records at which the system's nodes hold the first one's values
+    };
+    const Case cases[] = {
+        {"transient, off all day", all_day, 2, true, 0, 24},
+        {"transient, off in the afternoon", afternoon, 2, false, 12, 16},
+        {"steady, off all day", all_day, 1, true, 0, 0},
+        {"steady, off in the afternoon", afternoon, 1, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        ASSERT_EQ(run(project(c.points, "0", c.contaminants), "bare", &log_text), 0) << log_text;
+        EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
+        ASSERT_EQ(run(project(c.points, "1", c.contaminants), "held", &log_text), 0) << log_text;
+        const SimConcentrations bare(dir.file("bare.sim")), held(dir.file("held.sim"));
+        ASSERT_EQ(bare.records.size(), c.contaminants == 2 ? 25u : 1u);
+        ASSERT_EQ(held.records.size(), bare.records.size());
+        for (size_t r = 0; r < bare.records.size(); r++) {
+            SCOPED_TRACE("record " + std::to_string(r));
+            const std::vector<float>& C = bare.records[r];
+            if (r > 0) {
+                EXPECT_GT(C[LIVING], C[BED]);  // the release in the living room
+            }
+            for (size_t room : {LIVING, BED}) {
+                if (!c.rooms_alike) break;
+                EXPECT_NEAR(C[room], held.records[r][room], 1e-6 * held.records[r][room]);
+            }
+            if ((int)r < c.held_from || (int)r > c.held_to) continue;
+            for (size_t node : {RETURN_NODE, SUPPLY_NODE}) {
+                EXPECT_EQ(C[node], bare.records[(size_t)c.held_from][node]) << node;
+            }
+        }
+        // What the nodes held: their start, or the system's air before it went off.
+        const float kept = bare.records[(size_t)c.held_from][SUPPLY_NODE];
+        if (c.held_from == 0)
+            EXPECT_EQ(kept, 5e-9f);
+        else
+            EXPECT_GT(std::fabs(kept - 5e-9f), 1e-10f) << kept;
+    }
+}
+
+// A balance that truly has no solution names its node: a release into the system's supply node,
+// which holds no air and from which no air goes while the system is off, in a transient run (a
+// steady run names the release that has no way out before it solves).
+TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
+    std::string t = project(" 00:00:00 0\n 24:00:00 0\n", "0", 2);
+    t = replaced(t, "  1   1   1   0   0     1     0  0 0 0", "  1   4   1   0   0     1     0  0 0 0");
+    std::string log_text;
+    EXPECT_EQ(run(t, "closed", &log_text), 2) << log_text;
+    EXPECT_NE(log_text.find("error: contaminant balance without a sound solution on day 1 at 300 s: zone "
+                            "AHS1(Sup) holds no air and no air leaves it"),
+              std::string::npos)
+        << log_text;
 }
 
 }  // namespace
