@@ -308,7 +308,8 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             if (unknown[i] == row / g) {
                 s.unsolved = i;
                 for (const ContaminantStep::Matrix& mx : s.matrices)
-                    if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[row]] == 0) s.unsolved_closed = true;
+                    if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[row]] == 0)
+                        s.unsolved_closed = true;
             }
         return false;
     };
@@ -524,5 +525,6 @@ std::string network_contaminant_fault(const Network& net) {
     const ContaminantStep* s = net.contaminant.get();
     if (!s || s->unsolved < 0) return "";
     const std::string node = network_node_name(net, s->unsolved);
-    return s->unsolved_closed ? node + " holds no air and no air leaves it" : "its balance breaks down at " + node;
+    return s->unsolved_closed ? node + " holds no air and no air leaves it"
+                              : "its balance breaks down at " + node;
 }

@@ -129,8 +129,9 @@ struct SystemOff : ProjectWorld {
                         "1 ! week-schedules:");
         text = replaced(text, "1 ! day-schedules:", "2 ! day-schedules:");
         text = replaced(text, "1 ! week-schedules:", "2 ! week-schedules:");
-        text = replaced(text, " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
-                        " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 sysweek\nSystem\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
+        text = replaced(
+            text, " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+            " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 sysweek\nSystem\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
         for (const char* point : {"   6    8   4   1", "   7    8   4   2", "   8    8   1   3"})
             text = replaced(text, std::string(point) + "   0   0   0   1   0",
                             std::string(point) + "   0   0   0   1   2");
@@ -141,25 +142,31 @@ struct SystemOff : ProjectWorld {
                         "  1   1   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
         text = replaced(text, "   3  0\n   4  0\n-999", "   3  5e-09\n   4  5e-09\n-999");
         // Air through the rooms while the system is off.
-        text = replaced(text, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady", "273.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady");
+        text = replaced(text, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady",
+                        "273.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady");
         text = replaced(text, "8 ! flow paths:", "9 ! flow paths:");
         text = replaced(text, "0.084 0 0 129  5 0 0 0 0\n-999",
                         "0.084 0 0 129  5 0 0 0 0\n"
-                        "   9    0   2  -1   1   0   0   0   0   0   1   0.000   0.000   2.500 1 0 0 -1 0 0 0  23  4 0 0 0 0\n-999");
+                        "   9    0   2  -1   1   0   0   0   0   0   1   0.000   0.000   2.500 1 0 0 -1 0 0 "
+                        "0  23  4 0 0 0 0\n-999");
     }
     // The text with the system's schedule of these points, its two nodes' volume and the
     // contaminants transient over the day (2) or steady at 15:00 (1, with a steady airflow).
     std::string project(const std::string& points, const char* volume, int contaminants) const {
         const size_t count = (size_t)std::count(points.begin(), points.end(), '\n');
-        std::string t = replaced(text, "  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n",
-                                 "  2    " + std::to_string(count) + "    0    1    0 sys\nSystem\n" + points);
+        std::string t =
+            replaced(text, "  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n",
+                     "  2    " + std::to_string(count) + "    0    1    0 sys\nSystem\n" + points);
         if (contaminants == 1) {
             t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
             t = replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 15:00:00  Jan01 00:00:00");
         }
-        t = replaced(t, "   3 10   0   0   0   1   0.000     0", std::string("   3 10   0   0   0   1   0.000     ") + volume);
-        t = replaced(t, "   4 10   0   0   0   1   0.000     0", std::string("   4 10   0   0   0   1   0.000     ") + volume);
-        return replaced(t, "    2             30  1.00e-04", "    " + std::to_string(contaminants) + "             30  1.00e-04");
+        t = replaced(t, "   3 10   0   0   0   1   0.000     0",
+                     std::string("   3 10   0   0   0   1   0.000     ") + volume);
+        t = replaced(t, "   4 10   0   0   0   1   0.000     0",
+                     std::string("   4 10   0   0   0   1   0.000     ") + volume);
+        return replaced(t, "    2             30  1.00e-04",
+                        "    " + std::to_string(contaminants) + "             30  1.00e-04");
     }
     int run(const std::string& t, const std::string& name, std::string* log_text) {
         const std::string prj = dir.file(name + ".prj");
@@ -240,6 +247,59 @@ TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
                             "AHS1(Sup) holds no air and no air leaves it"),
               std::string::npos)
         << log_text;
+}
+
+// The house of tests/fixtures/results/ducts.prj, whose two fans of 0.02 kg/s in series carry air
+// from a terminal in the living room through junction 2 to a terminal in the kitchen, here under
+// the schedule of the kitchen window (off before 7:00 and after 22:00), its junctions holding
+// 1e-3 kg/kg of CO2 at the start and the rooms 6.08e-4. While the fans pass nothing, no air passes
+// junction 2: it keeps what it held (in a steady run at 3:00 too), and the rooms get what they get
+// with the junctions starting at the rooms' concentration.
+TEST_F(SystemOff, JunctionsOfADuctSystemWhoseFansPassNothingKeepTheirAir) {
+    std::string ducts = read_text_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj");
+    ducts = replaced(ducts, "   1  0   1   2   1   0   0   0", "   1  0   1   2   1   0   1   0");
+    ducts = replaced(ducts, "   2  0   2   3   1   0   0   0", "   2  0   2   3   1   0   1   0");
+    ducts = replaced(ducts, "    0             30  1.00e-04", "    2             30  1.00e-04");
+    const std::string start = "   1  6.080e-04\n   2  6.080e-04\n   3  6.080e-04\n-999\n2 ! duct segments";
+    const std::string junctions =
+        replaced(ducts, start, "   1  1e-03\n   2  1e-03\n   3  1e-03\n-999\n2 ! duct segments");
+    auto steady = [](std::string t) {
+        t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
+        t = replaced(t, "    2             30  1.00e-04", "    1             30  1.00e-04");
+        return replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 03:00:00  Jan01 00:00:00");
+    };
+    constexpr size_t JUNCTION = 6, ROOMS = 5;  // the nodes: five rooms, then junctions 1 to 3
+    struct Case {
+        const char* what;
+        std::string text, alike;                // the project, and the same with the junctions as the rooms
+        std::vector<std::pair<int, int>> held;  // records [from, to] where junction 2 holds record from's
+        int on;                                 // a record of the fans running, -1 none
+    };
+    const Case cases[] = {
+        {"transient", junctions, ducts, {{0, 7}, {22, 24}}, 12},
+        {"steady at 3:00", steady(junctions), steady(ducts), {{0, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        ASSERT_EQ(run(c.text, "ducts", &log_text), 0) << log_text;
+        ASSERT_EQ(run(c.alike, "alike", &log_text), 0) << log_text;
+        const SimConcentrations got(dir.file("ducts.sim")), alike(dir.file("alike.sim"));
+        ASSERT_EQ(got.records.size(), alike.records.size());
+        ASSERT_FALSE(got.records.empty());
+        EXPECT_EQ(got.records[0][JUNCTION], 1e-3f);
+        for (size_t r = 0; r < got.records.size(); r++)
+            for (size_t room = 0; room < ROOMS; room++)
+                EXPECT_EQ(got.records[r][room], alike.records[r][room])
+                    << "record " << r << ", room " << room + 1;
+        for (const auto& [from, to] : c.held)
+            for (int r = from; r <= to; r++)
+                EXPECT_EQ(got.records[(size_t)r][JUNCTION], got.records[(size_t)from][JUNCTION])
+                    << "record " << r;
+        if (c.on >= 0) {  // the fans running carry the living room's air through the junction
+            EXPECT_NEAR(got.records[(size_t)c.on][JUNCTION], 6.08e-4, 1e-9);
+        }
+    }
 }
 
 }  // namespace
