@@ -53,7 +53,8 @@ int species_index(const Species* sp) {
     return -1;
 }
 
-// Junctions and terminals hold a token volume so that a node without flow keeps its value.
+// Junctions and terminals hold a token volume so that a node of next to no flow keeps its value
+// in time (one of none at all takes no part in the step).
 double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
 
 // Junctions, terminals and zones without volume store no air: nothing of their balance changes
@@ -302,14 +303,20 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     }
     const std::vector<int32_t>& unknown = s.unknown;
     // A system that has no solution: the node whose row `row` of the system broke down (-1 not
-    // known), and whether it is closed (holds no air, and none leaves it).
+    // known: the first row of no diagonal, if any), and whether it is closed (holds no air, and
+    // none leaves it: its row's diagonal is 0).
     auto unsolved = [&](int32_t row) {
+        auto closed = [&](int32_t r) {
+            for (const ContaminantStep::Matrix& mx : s.matrices)
+                if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[r]] == 0) return true;
+            return false;
+        };
+        for (int32_t r = 0; row < 0 && r < s.nodes * g; r++)
+            if (closed(r)) row = r;
         for (int i = 0; i < nn && row >= 0; i++)
             if (unknown[i] == row / g) {
                 s.unsolved = i;
-                for (const ContaminantStep::Matrix& mx : s.matrices)
-                    if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[row]] == 0)
-                        s.unsolved_closed = true;
+                s.unsolved_closed = closed(row);
             }
         return false;
     };
