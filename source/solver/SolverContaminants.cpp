@@ -99,6 +99,26 @@ void layout(ContaminantStep& s, const Network& net, int g) {
                     col.push_back(u * g + r);
                 }
     s.system.pattern(s.nodes * g, row, col);
+    // The unknown nodes that hold no air, and each node's links.
+    s.airless.clear();
+    for (size_t i = 0; i < s.unknown.size(); i++)
+        if (s.unknown[i] >= 0 && !stores_air(net.nodes[i])) s.airless.push_back((int32_t)i);
+    s.node_links_at.assign(net.nodes.size() + 1, 0);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        s.node_links_at[(size_t)l.from + 1]++;
+        s.node_links_at[(size_t)l.to + 1]++;
+    }
+    for (size_t i = 0; i < net.nodes.size(); i++) s.node_links_at[i + 1] += s.node_links_at[i];
+    s.node_links.resize((size_t)s.node_links_at.back());
+    std::vector<int32_t> next(s.node_links_at.begin(), s.node_links_at.end() - 1);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        s.node_links[(size_t)next[(size_t)l.from]++] = (int32_t)li;
+        s.node_links[(size_t)next[(size_t)l.to]++] = (int32_t)li;
+    }
     s.diag.resize((size_t)s.nodes * g);
     for (int32_t u = 0; u < s.nodes * g; u++) s.diag[u] = s.system.slot(u, u);
     s.forth.assign(nl * g, -1);
@@ -234,10 +254,6 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     const bool sourced = !network_sources_none(*net);
     bool react = false;
     int n = 0;
-    // Nodes that hold no air and on which no source or sink acts: those that no air passes
-    // either take no part in the step.
-    std::vector<int32_t>& bare = s.bare;
-    bare.clear();
     for (int i = 0; i < nn; i++) {
         const SolverNode& d = net->nodes[i];
         if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) {
@@ -271,35 +287,30 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             s.diag0.push_back(diag);
             s.b0.push_back((dt > 0 ? stored * d.C[k] : 0) + G[k]);
         }
-        if (!stores_air(d) && std::all_of(G.begin(), G.end(), [](double v) { return v == 0; }) &&
-            std::all_of(R.begin(), R.end(), [](double v) { return v == 0; }))
-            bare.push_back(i);
     }
     if (n == 0) return true;
-    // A node that holds no air and that no air passes has no balance of its own: nothing defines
-    // its concentrations, which keep what they held (its row of the system says so, so that the
-    // layout stays that of the network).
-    if (!bare.empty()) {
-        std::vector<char>& passed = s.passed;
-        passed.assign(nn, 0);
-        for (const SolverLink& l : net->links) {
-            if (l.from < 0 || l.to < 0 || l.from == l.to || !link_carries_air(l)) continue;
-            passed[(size_t)l.from] = passed[(size_t)l.to] = 1;
-        }
-        for (int32_t i : bare) {
-            if (passed[(size_t)i]) continue;
-            const size_t at = (size_t)s.fresh[i] * ns;
-            for (int k = 0; k < ns; k++) {
-                s.diag0[at + k] = 1;
-                s.b0[at + k] = net->nodes[i].C[k];
-            }
-        }
-    }
     const int g = react ? ns : 1;
     const bool links_kept = links_same(s, *net, g);
     if (!links_kept && !layout_holds(s, *net, g)) {
         solver_filters_ready(net);
         layout(s, *net, g);
+    }
+    // A node that holds no air, that no air passes and on which no source or sink acts has no
+    // balance of its own: nothing defines its concentrations, which keep what they held (its row
+    // of the system says so, so that the layout stays that of the network). Sources and sinks act
+    // only in zones, where without air their terms are all the row holds.
+    for (int32_t i : s.airless) {
+        bool idle = true;
+        for (int32_t p = s.node_links_at[(size_t)i]; p < s.node_links_at[(size_t)i + 1] && idle; p++)
+            idle = !link_carries_air(net->links[(size_t)s.node_links[(size_t)p]]);
+        const size_t at = (size_t)s.fresh[i] * ns;
+        for (int k = 0; k < ns && idle && net->nodes[i].kind == NODE_ZONE; k++)
+            idle = s.diag0[at + k] == 0 && s.b0[at + k] == 0;
+        if (!idle) continue;
+        for (int k = 0; k < ns; k++) {
+            s.diag0[at + k] = 1;
+            s.b0[at + k] = net->nodes[i].C[k];
+        }
     }
     const std::vector<int32_t>& unknown = s.unknown;
     // A system that has no solution: the node whose row `row` of the system broke down (-1 not
@@ -497,10 +508,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             std::vector<double>& C = net->nodes[i].C;
             const double* x = &s.lanes[(size_t)u * ns];
             for (int k = 0; k < ns; k++) {
-                if (!std::isfinite(x[k]) && finite) {
-                    finite = false;
-                    s.unsolved = i;
-                }
+                if (!std::isfinite(x[k])) finite = false;
                 C[k] = std::max(0.0, x[k]);
             }
         }
@@ -514,12 +522,22 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             for (int k = 0; k < g; k++)
                 for (int j = 0; j < nrhs; j++) {
                     const double v = mx.x[((size_t)u * g + k) * nrhs + j];
-                    if (!std::isfinite(v) && finite) {
-                        finite = false;
-                        s.unsolved = i;
-                    }
+                    if (!std::isfinite(v)) finite = false;
                     C[mx.species[g > 1 ? k : j]] = std::max(0.0, v);
                 }
+        }
+    }
+    // The first node whose concentrations are not finite.
+    for (int i = 0; i < nn && !finite && s.unsolved < 0; i++) {
+        const int32_t u = unknown[i];
+        if (u < 0) continue;
+        if (solved)
+            for (int k = 0; k < ns; k++)
+                if (!std::isfinite(s.lanes[(size_t)u * ns + k])) s.unsolved = i;
+        for (const ContaminantStep::Matrix& mx : s.matrices) {
+            const size_t per = mx.species.size();
+            for (size_t r = 0; r < per && !solved; r++)
+                if (!std::isfinite(mx.x[(size_t)u * per + r])) s.unsolved = i;
         }
     }
     if (trial) return finite;

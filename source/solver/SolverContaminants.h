@@ -40,10 +40,9 @@ struct ContaminantStep {
     // matrices, their unweighted values (a0, only under gamma below 1) and factorisations serve
     // again.
     std::vector<uint64_t> made_of, made_links;
-    // The unknown nodes that hold no air and on which no source or sink acts, and per node
-    // whether air passes it, of the last step.
-    std::vector<int32_t> bare;
-    std::vector<char> passed;
+    // Of the layout: the unknown nodes that hold no air, and each node's links (those of node i
+    // from node_links_at[i] on).
+    std::vector<int32_t> airless, node_links_at, node_links;
     // Of a step without a sound solution: the node at which it broke down (-1 not known), and
     // whether that node holds no air and no air leaves it.
     int32_t unsolved = -1;
