@@ -236,17 +236,34 @@ TEST_F(SystemOff, ASystemSwitchedOffKeepsItsNodesAndTheRoomsRun) {
 }
 
 // A balance that truly has no solution names its node: a release into the system's supply node,
-// which holds no air and from which no air goes while the system is off, in a transient run (a
-// steady run names the release that has no way out before it solves).
+// which holds no air and from which no air goes while the system is off, in a transient run, its
+// system solved densely or sparsely (a steady run names the release that has no way out before it
+// solves).
 TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
-    std::string t = project(" 00:00:00 0\n 24:00:00 0\n", "0", 2);
-    t = replaced(t, "  1   1   1   0   0     1     0  0 0 0", "  1   4   1   0   0     1     0  0 0 0");
-    std::string log_text;
-    EXPECT_EQ(run(t, "closed", &log_text), 2) << log_text;
-    EXPECT_NE(log_text.find("error: contaminant balance without a sound solution on day 1 at 300 s: zone "
-                            "AHS1(Sup) holds no air and no air leaves it"),
-              std::string::npos)
-        << log_text;
+    const std::string closed = "zone AHS1(Sup) holds no air and no air leaves it";
+    const struct {
+        const char* what;
+        int contaminants;
+        int32_t dense_limit;
+        std::string said;
+    } cases[] = {
+        {"transient, dense", 2, 200, "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"transient, sparse", 2, 0, "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"steady", 1, 200,
+         "steady contaminants without removal: PM25 from a source in zone AHS1(Sup) reaches no way out of zone "
+         "AHS1(Sup)"},
+    };
+    const int32_t saved = solver_dense_limit;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string t = project(" 00:00:00 0\n 24:00:00 0\n", "0", c.contaminants);
+        t = replaced(t, "  1   1   1   0   0     1     0  0 0 0", "  1   4   1   0   0     1     0  0 0 0");
+        solver_dense_limit = c.dense_limit;
+        std::string log_text;
+        EXPECT_EQ(run(t, "closed", &log_text), 2) << log_text;
+        EXPECT_NE(log_text.find("error: " + c.said), std::string::npos) << log_text;
+    }
+    solver_dense_limit = saved;
 }
 
 // The house of tests/fixtures/results/ducts.prj, whose two fans of 0.02 kg/s in series carry air
