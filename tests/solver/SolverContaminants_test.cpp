@@ -86,7 +86,8 @@ TEST_F(HeavyGasRoom, EachStepAddsItsSourceToTheAirOfItsEnd) {
     }
 }
 
-// A results file read back: every node's concentration of the one species at each record.
+// A results file read back: every node's concentration of the one species at each record, day
+// after day.
 struct SimConcentrations {
     SimHeader h{};
     std::vector<std::vector<float>> records;  // [record][node]
@@ -100,16 +101,19 @@ struct SimConcentrations {
         std::memcpy(&h, bytes.data(), sizeof h);
         EXPECT_EQ(h.nctm, 1);
         const SimLayout l = sim_layout(h);
-        const int32_t last = sim_day_last_step(h, h.start_day);
-        for (int32_t ti = 0; ti <= last; ti++) {
-            const int64_t at = l.data_start + ti * l.step + l.time_size + h.npathrec * l.path_size +
-                               (int64_t)(h.nnodes - 1) * l.zone_size;
-            std::vector<float> C((size_t)h.ncnodes - 1, NAN);
-            for (size_t i = 0; i < C.size(); i++) {
-                const int64_t x = at + (int64_t)i * l.conc_size + 4;
-                if (x + 4 <= (int64_t)bytes.size()) std::memcpy(&C[i], bytes.data() + x, 4);
+        for (int32_t day = h.start_day;; day = sim_next_day(day)) {
+            const int64_t first = l.data_start + sim_day_offset_of(h, l, day);
+            for (int32_t ti = 0; ti <= sim_day_last_step(h, day); ti++) {
+                const int64_t at = first + ti * l.step + l.time_size + h.npathrec * l.path_size +
+                                   (int64_t)(h.nnodes - 1) * l.zone_size;
+                std::vector<float> C((size_t)h.ncnodes - 1, NAN);
+                for (size_t i = 0; i < C.size(); i++) {
+                    const int64_t x = at + (int64_t)i * l.conc_size + 4;
+                    if (x + 4 <= (int64_t)bytes.size()) std::memcpy(&C[i], bytes.data() + x, 4);
+                }
+                records.push_back(C);
             }
-            records.push_back(C);
+            if (day == h.end_day) break;
         }
     }
 };
@@ -264,6 +268,28 @@ TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
         EXPECT_NE(log_text.find("error: " + c.said), std::string::npos) << log_text;
     }
     solver_dense_limit = saved;
+}
+
+// Off at night (before 6:00 and after 22:00), the system's nodes carry what they held at 22:00
+// through midnight: a second day restarted from the first's end gives the records of the two days
+// run at once.
+TEST_F(SystemOff, ARestartCarriesWhatTheNodesOfASystemOffHold) {
+    const std::string night = " 00:00:00 0\n 06:00:00 1\n 22:00:00 0\n 24:00:00 0\n";
+    const std::string one = project(night, "0", 2), period = "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+    std::string log_text;
+    ASSERT_EQ(run(replaced(one, period, "  Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00"), "both", &log_text), 0)
+        << log_text;
+    ASSERT_EQ(run(one, "split", &log_text), 0) << log_text;
+    std::string second = replaced(one, period, "  Jan02 00:00:00  Jan02 00:00:00  Jan02 24:00:00");
+    second = replaced(second, "      0  Jan01 00:00:00", "      1  Jan01 00:00:00");
+    ASSERT_EQ(run(second, "split", &log_text), 0) << log_text;
+    const SimConcentrations both(dir.file("both.sim")), split(dir.file("split.sim"));
+    ASSERT_EQ(both.records.size(), 50u);
+    ASSERT_EQ(split.records.size(), 25u);
+    for (size_t r = 0; r < split.records.size(); r++) EXPECT_EQ(split.records[r], both.records[25 + r]) << r;
+    const float at_22 = both.records[22][SUPPLY_NODE];
+    EXPECT_GT(at_22, 0);
+    for (size_t r = 23; r <= 25 + 6; r++) EXPECT_EQ(both.records[r][SUPPLY_NODE], at_22) << r;
 }
 
 // The house of tests/fixtures/results/ducts.prj, whose two fans of 0.02 kg/s in series carry air
