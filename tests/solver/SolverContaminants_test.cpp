@@ -251,11 +251,13 @@ TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
         int32_t dense_limit;
         std::string said;
     } cases[] = {
-        {"transient, dense", 2, 200, "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
-        {"transient, sparse", 2, 0, "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"transient, dense", 2, 200,
+         "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"transient, sparse", 2, 0,
+         "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
         {"steady", 1, 200,
-         "steady contaminants without removal: PM25 from a source in zone AHS1(Sup) reaches no way out of zone "
-         "AHS1(Sup)"},
+         "steady contaminants without removal: PM25 from a source in zone AHS1(Sup) reaches no way out of "
+         "zone AHS1(Sup)"},
     };
     const int32_t saved = solver_dense_limit;
     for (const auto& c : cases) {
@@ -275,9 +277,11 @@ TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
 // run at once.
 TEST_F(SystemOff, ARestartCarriesWhatTheNodesOfASystemOffHold) {
     const std::string night = " 00:00:00 0\n 06:00:00 1\n 22:00:00 0\n 24:00:00 0\n";
-    const std::string one = project(night, "0", 2), period = "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+    const std::string one = project(night, "0", 2);
+    const std::string period = "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
     std::string log_text;
-    ASSERT_EQ(run(replaced(one, period, "  Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00"), "both", &log_text), 0)
+    ASSERT_EQ(
+        run(replaced(one, period, "  Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00"), "both", &log_text), 0)
         << log_text;
     ASSERT_EQ(run(one, "split", &log_text), 0) << log_text;
     std::string second = replaced(one, period, "  Jan02 00:00:00  Jan02 00:00:00  Jan02 24:00:00");
