@@ -189,32 +189,33 @@ constexpr size_t LIVING = 0, BED = 1, RETURN_NODE = 2, SUPPLY_NODE = 3;
 // the steady run at 15:00), the system's nodes of volume 0 take no part in the balance: the run
 // goes on, the rooms get the concentrations of the same flat whose system nodes hold 1 m3 each (a
 // steady run's do not depend on it; a transient run's, while no air passes the system, neither),
-// and the nodes keep what they held before the system went off.
+// and the nodes keep what they held before the system went off. Running, they take their balance.
 TEST_F(SystemOff, ASystemSwitchedOffKeepsItsNodesAndTheRoomsRun) {
     const std::string all_day = " 00:00:00 0\n 24:00:00 0\n";
     const std::string afternoon = " 00:00:00 1\n 12:00:00 0\n 16:00:00 1\n 24:00:00 1\n";
+    const std::string running = " 00:00:00 1\n 24:00:00 1\n";
     struct Case {
         const char* what;
         std::string points;
         int contaminants;
         bool rooms_alike;        // the rooms' records agree with those of system volumes of 1 m3
-        int held_from, held_to;  // records at which the system's nodes hold the first one's values
+        int held_from, held_to;  // records at which the system's nodes hold the first one's values; -1 none
     };
     const Case cases[] = {
         {"transient, off all day", all_day, 2, true, 0, 24},
         {"transient, off in the afternoon", afternoon, 2, false, 12, 16},
-        {"steady, off all day", all_day, 1, true, 0, 0},
-        {"steady, off in the afternoon", afternoon, 1, true, 0, 0},
+        {"steady, off", afternoon, 1, true, 0, 0},
+        {"steady, running", running, 1, true, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string log_text;
         ASSERT_EQ(run(project(c.points, "0", c.contaminants), "bare", &log_text), 0) << log_text;
         EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
-        ASSERT_EQ(run(project(c.points, "1", c.contaminants), "held", &log_text), 0) << log_text;
-        const SimConcentrations bare(dir.file("bare.sim")), held(dir.file("held.sim"));
+        ASSERT_EQ(run(project(c.points, "1", c.contaminants), "stored", &log_text), 0) << log_text;
+        const SimConcentrations bare(dir.file("bare.sim")), stored(dir.file("stored.sim"));
         ASSERT_EQ(bare.records.size(), c.contaminants == 2 ? 25u : 1u);
-        ASSERT_EQ(held.records.size(), bare.records.size());
+        ASSERT_EQ(stored.records.size(), bare.records.size());
         for (size_t r = 0; r < bare.records.size(); r++) {
             SCOPED_TRACE("record " + std::to_string(r));
             const std::vector<float>& C = bare.records[r];
@@ -223,15 +224,16 @@ TEST_F(SystemOff, ASystemSwitchedOffKeepsItsNodesAndTheRoomsRun) {
             }
             for (size_t room : {LIVING, BED}) {
                 if (!c.rooms_alike) break;
-                EXPECT_NEAR(C[room], held.records[r][room], 1e-6 * held.records[r][room]);
+                EXPECT_NEAR(C[room], stored.records[r][room], 1e-6 * stored.records[r][room]);
             }
             if ((int)r < c.held_from || (int)r > c.held_to) continue;
             for (size_t node : {RETURN_NODE, SUPPLY_NODE}) {
                 EXPECT_EQ(C[node], bare.records[(size_t)c.held_from][node]) << node;
             }
         }
-        // What the nodes held: their start, or the system's air before it went off.
-        const float kept = bare.records[(size_t)c.held_from][SUPPLY_NODE];
+        // What the nodes held: their start, or the system's air before it went off (running, its
+        // supply node's air is the mix the rooms give it).
+        const float kept = bare.records[(size_t)std::max(c.held_from, 0)][SUPPLY_NODE];
         if (c.held_from == 0)
             EXPECT_EQ(kept, 5e-9f);
         else
