@@ -387,6 +387,9 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // trial: the concentrations only; the sources and filters keep their state for the step taken
 // again.
 bool network_contaminant_step(Network* net, double dt, double t, bool trial = false);
+// Of a step without a sound solution, where its balance broke down ("zone AHS1(Sup) holds no air
+// and no air leaves it"); empty where it is not known.
+std::string network_contaminant_fault(const Network& net);
 
 // Writes a WARNING line to the log for every setting of the run control and the project that
 // changes a run and that the solver does not simulate, and for every two-way element whose

@@ -12,19 +12,21 @@
 #include "contaminants/Species.h"
 #include "model/Zones.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
 #include "solver/SolverFilters.h"
 
 int32_t solver_dense_limit = 200;
 
 namespace {
 
-// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
-bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
+// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x. -1
+// solved, else the column whose pivot vanished.
+int dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
     for (int c = 0; c < n; c++) {
         int piv = c;
         for (int r = c + 1; r < n; r++)
             if (std::fabs(a[(size_t)r * n + c]) > std::fabs(a[(size_t)piv * n + c])) piv = r;
-        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return false;
+        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return c;
         if (piv != c) {
             for (int k = 0; k < n; k++) std::swap(a[(size_t)c * n + k], a[(size_t)piv * n + k]);
             std::swap(b[c], b[piv]);
@@ -42,7 +44,7 @@ bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
         for (int k = c + 1; k < n; k++) s -= a[(size_t)c * n + k] * b[k];
         b[c] = s / a[(size_t)c * n + c];
     }
-    return true;
+    return -1;
 }
 
 int species_index(const Species* sp) {
@@ -51,7 +53,8 @@ int species_index(const Species* sp) {
     return -1;
 }
 
-// Junctions and terminals hold a token volume so that a node without flow keeps its value.
+// Junctions and terminals hold a token volume so that a node of next to no flow keeps its value
+// in time (one of none at all takes no part in the step).
 double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
 
 // Junctions, terminals and zones without volume store no air: nothing of their balance changes
@@ -96,6 +99,26 @@ void layout(ContaminantStep& s, const Network& net, int g) {
                     col.push_back(u * g + r);
                 }
     s.system.pattern(s.nodes * g, row, col);
+    // The unknown nodes that hold no air, and each node's links.
+    s.airless.clear();
+    for (size_t i = 0; i < s.unknown.size(); i++)
+        if (s.unknown[i] >= 0 && !stores_air(net.nodes[i])) s.airless.push_back((int32_t)i);
+    s.node_links_at.assign(net.nodes.size() + 1, 0);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        s.node_links_at[(size_t)l.from + 1]++;
+        s.node_links_at[(size_t)l.to + 1]++;
+    }
+    for (size_t i = 0; i < net.nodes.size(); i++) s.node_links_at[i + 1] += s.node_links_at[i];
+    s.node_links.resize((size_t)s.node_links_at.back());
+    std::vector<int32_t> next(s.node_links_at.begin(), s.node_links_at.end() - 1);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        s.node_links[(size_t)next[(size_t)l.from]++] = (int32_t)li;
+        s.node_links[(size_t)next[(size_t)l.to]++] = (int32_t)li;
+    }
     s.diag.resize((size_t)s.nodes * g);
     for (int32_t u = 0; u < s.nodes * g; u++) s.diag[u] = s.system.slot(u, u);
     s.forth.assign(nl * g, -1);
@@ -217,6 +240,8 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     if (ns <= 0) return true;
     if (!net->contaminant) net->contaminant = std::make_shared<ContaminantStep>();
     ContaminantStep& s = *net->contaminant;
+    s.unsolved = -1;
+    s.unsolved_closed = false;
     const int nn = (int)net->nodes.size();
     // Per unknown node and species: the diagonal without the flows and the reactions between
     // species, and the right side. Species that react into others are solved together.
@@ -270,7 +295,42 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         solver_filters_ready(net);
         layout(s, *net, g);
     }
+    // A node that holds no air, that no air passes and on which no source or sink acts has no
+    // balance of its own: nothing defines its concentrations, which keep what they held (its row
+    // of the system says so, so that the layout stays that of the network). Sources and sinks act
+    // only in zones, where without air their terms are all the row holds.
+    for (int32_t i : s.airless) {
+        bool idle = true;
+        for (int32_t p = s.node_links_at[(size_t)i]; p < s.node_links_at[(size_t)i + 1] && idle; p++)
+            idle = !link_carries_air(net->links[(size_t)s.node_links[(size_t)p]]);
+        const size_t at = (size_t)s.fresh[i] * ns;
+        for (int k = 0; k < ns && idle && net->nodes[i].kind == NODE_ZONE; k++)
+            idle = s.diag0[at + k] == 0 && s.b0[at + k] == 0;
+        if (!idle) continue;
+        for (int k = 0; k < ns; k++) {
+            s.diag0[at + k] = 1;
+            s.b0[at + k] = net->nodes[i].C[k];
+        }
+    }
     const std::vector<int32_t>& unknown = s.unknown;
+    // A system that has no solution: the node whose row `row` of the system broke down (-1 not
+    // known: the first row of no diagonal, if any), and whether it is closed (holds no air, and
+    // none leaves it: its row's diagonal is 0).
+    auto unsolved = [&](int32_t row) {
+        auto closed = [&](int32_t r) {
+            for (const ContaminantStep::Matrix& mx : s.matrices)
+                if (mx.a.size() == s.system.size() && mx.a[(size_t)s.diag[r]] == 0) return true;
+            return false;
+        };
+        for (int32_t r = 0; row < 0 && r < s.nodes * g; r++)
+            if (closed(r)) row = r;
+        for (int i = 0; i < nn && row >= 0; i++)
+            if (unknown[i] == row / g) {
+                s.unsolved = i;
+                s.unsolved_closed = closed(row);
+            }
+        return false;
+    };
 
     // The pass fractions of the filtered links that carry air.
     const bool filters = solver_filters_any(*net);
@@ -418,7 +478,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             s.lanes = s.b0;
         }
         const int lanes = s.system.solve_lanes(s.lane_values, same, s.lane_matrix, s.lanes.data());
-        if (lanes == 0) return false;
+        if (lanes == 0) return unsolved(s.system.broken());
         solved = lanes > 0;
         if (!solved && !weighing) right_sides();
     }
@@ -426,7 +486,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         ContaminantStep::Matrix& mx = s.matrices[d];
         const int nrhs = (int)mx.species.size() / g;
         if (sparse) {
-            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs, same)) return false;
+            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs, same)) return unsolved(s.system.broken());
             continue;
         }
         const std::vector<double> dense = s.system.dense(mx.a);
@@ -434,7 +494,8 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         for (int j = 0; j < nrhs; j++) {
             a = dense;
             for (int r = 0; r < m; r++) b[r] = mx.x[(size_t)r * nrhs + j];
-            if (!dense_solve(a, b, m)) return false;
+            const int broken = dense_solve(a, b, m);
+            if (broken >= 0) return unsolved(broken);
             for (int r = 0; r < m; r++) mx.x[(size_t)r * nrhs + j] = b[r];
         }
     }
@@ -466,8 +527,29 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
                 }
         }
     }
+    // The first node whose concentrations are not finite.
+    for (int i = 0; i < nn && !finite && s.unsolved < 0; i++) {
+        const int32_t u = unknown[i];
+        if (u < 0) continue;
+        if (solved)
+            for (int k = 0; k < ns; k++)
+                if (!std::isfinite(s.lanes[(size_t)u * ns + k])) s.unsolved = i;
+        for (const ContaminantStep::Matrix& mx : s.matrices) {
+            const size_t per = mx.species.size();
+            for (size_t r = 0; r < per && !solved; r++)
+                if (!std::isfinite(mx.x[(size_t)u * per + r])) s.unsolved = i;
+        }
+    }
     if (trial) return finite;
     network_sources_advance(net, dt);
     solver_filters_advance(net, dt);
     return finite;
+}
+
+std::string network_contaminant_fault(const Network& net) {
+    const ContaminantStep* s = net.contaminant.get();
+    if (!s || s->unsolved < 0) return "";
+    const std::string node = network_node_name(net, s->unsolved);
+    return s->unsolved_closed ? node + " holds no air and no air leaves it"
+                              : "its balance breaks down at " + node;
 }

@@ -40,6 +40,13 @@ struct ContaminantStep {
     // matrices, their unweighted values (a0, only under gamma below 1) and factorisations serve
     // again.
     std::vector<uint64_t> made_of, made_links;
+    // Of the layout: the unknown nodes that hold no air, and each node's links (those of node i
+    // from node_links_at[i] on).
+    std::vector<int32_t> airless, node_links_at, node_links;
+    // Of a step without a sound solution: the node at which it broke down (-1 not known), and
+    // whether that node holds no air and no air leaves it.
+    int32_t unsolved = -1;
+    bool unsolved_closed = false;
     bool made = false;
     std::vector<std::vector<double>> a0;
     // The flows into unknown nodes from nodes of known concentrations, in link order: the right

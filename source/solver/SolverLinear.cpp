@@ -292,6 +292,7 @@ struct ContaminantSystem::Impl {
     std::vector<ContaminantFactor> factors;
     std::vector<double> y, w, x;  // work
     int analyses = 0, factorisations = 0;
+    int32_t broken = -1;  // the unknown whose pivot vanished in the last failed factorisation
     LaneFactors lanes;
 
     // Makes factorisation `which` hold `a`, unless `same` (it holds it); false when it fails.
@@ -301,6 +302,7 @@ struct ContaminantSystem::Impl {
         if (f.ok && (same || f.a == a)) return true;
         f.a = a;
         f.ok = false;
+        broken = -1;
         f.pivoting = !dominant(f.a);
         f.ok = f.pivoting ? factor_lu(f) : factor_ldu(f);
         f.made = ++factorisations;
@@ -418,7 +420,10 @@ struct ContaminantSystem::Impl {
                 f.ux[at] = yi / f.d[i];
                 dk -= l * yi;
             }
-            if (!(dk != 0) || !std::isfinite(dk)) return false;
+            if (!(dk != 0) || !std::isfinite(dk)) {
+                broken = at[k];
+                return false;
+            }
             f.d[k] = dk;
         }
         return true;
@@ -485,6 +490,7 @@ ContaminantSystem::ContaminantSystem() : impl_(new Impl) {}
 ContaminantSystem::~ContaminantSystem() = default;
 int ContaminantSystem::analyses() const { return impl_->analyses; }
 int ContaminantSystem::factorisations() const { return impl_->factorisations; }
+int32_t ContaminantSystem::broken() const { return impl_->broken; }
 int ContaminantSystem::unknowns() const { return std::max(0, impl_->n); }
 size_t ContaminantSystem::size() const { return impl_->n < 0 ? 0 : impl_->size(); }
 

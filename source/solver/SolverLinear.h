@@ -76,6 +76,9 @@ public:
     // Symbolic analyses and numeric factorisations done so far.
     int analyses() const;
     int factorisations() const;
+    // The unknown at which the last factorisation that failed broke down; -1 where it failed
+    // elsewhere (the pivoting factorisation does not say where).
+    int32_t broken() const;
 
 private:
     struct Impl;

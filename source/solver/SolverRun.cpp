@@ -585,7 +585,9 @@ bool Run::contaminant_step(int32_t day, int32_t time, double seconds, double end
     if (network_contaminant_step(&net_, seconds, end)) return true;
     fault = "contaminant balance without a sound solution " + step_text(day, time);
     const std::vector<HeldImbalance> miss = network_held_imbalances(net_, held_);
-    if (!miss.empty()) fault += ": " + held_imbalance_text(net_, miss.front());
+    const std::string where =
+        miss.empty() ? network_contaminant_fault(net_) : held_imbalance_text(net_, miss.front());
+    if (!where.empty()) fault += ": " + where;
     return false;
 }
 
@@ -1094,6 +1096,8 @@ bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
         }
         if (!network_contaminant_step(&net_, 0, t_)) {
             fault = "contaminant balance without a sound solution " + step_text(day, time);
+            const std::string where = network_contaminant_fault(net_);
+            if (!where.empty()) fault += ": " + where;
             return false;
         }
     }

@@ -1,12 +1,17 @@
 // A run's contaminant steps move non-trace species with the airflow of the step's end, as trace
-// ones: the air's mass of a step is the one its end's concentrations give.
+// ones: the air's mass of a step is the one its end's concentrations give. Nodes that hold no air
+// and that no air passes in a step (a switched-off air-handling system's nodes, the junctions of
+// a duct system whose fans pass nothing) keep what they held; a balance with no solution names
+// its node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "project/PrjWorld.h"
@@ -78,6 +83,271 @@ TEST_F(HeavyGasRoom, EachStepAddsItsSourceToTheAirOfItsEnd) {
         const double rho = real(zones(step) + 12), x = real(zones(step) + (h.nnodes - 1) * l.zone_size + 4);
         EXPECT_NEAR((x - before) * rho * V / dt, G, 2e-5 * G) << "x " << x << ", rho " << rho;
         before = x;
+    }
+}
+
+// A results file read back: every node's concentration of the one species at each record, day
+// after day.
+struct SimConcentrations {
+    SimHeader h{};
+    std::vector<std::vector<float>> records;  // [record][node]
+    explicit SimConcentrations(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() < sizeof h) {
+            ADD_FAILURE() << "no results in " << path;
+            return;
+        }
+        std::memcpy(&h, bytes.data(), sizeof h);
+        EXPECT_EQ(h.nctm, 1);
+        const SimLayout l = sim_layout(h);
+        for (int32_t day = h.start_day;; day = sim_next_day(day)) {
+            const int64_t first = l.data_start + sim_day_offset_of(h, l, day);
+            for (int32_t ti = 0; ti <= sim_day_last_step(h, day); ti++) {
+                const int64_t at = first + ti * l.step + l.time_size + h.npathrec * l.path_size +
+                                   (int64_t)(h.nnodes - 1) * l.zone_size;
+                std::vector<float> C((size_t)h.ncnodes - 1, NAN);
+                for (size_t i = 0; i < C.size(); i++) {
+                    const int64_t x = at + (int64_t)i * l.conc_size + 4;
+                    if (x + 4 <= (int64_t)bytes.size()) std::memcpy(&C[i], bytes.data() + x, 4);
+                }
+                records.push_back(C);
+            }
+            if (day == h.end_day) break;
+        }
+    }
+};
+
+// The flat of two rooms served by AHS1 (tests/fixtures/solver/ahs-flat.prj: return zone 3 and
+// supply zone 4 of the editor's system volume 0, supply points of 0.05 and 0.034 kg/s, a return
+// point of 0.084 kg/s), with 1e-9 kg/s of PM2.5 released in the living room, 0 C outdoors, a crack
+// out of the bedroom 2.5 m up and 5e-9 kg/kg in the system's nodes at the start. The system's points
+// follow the schedule "sys", so that the system is off while it is 0.
+struct SystemOff : ProjectWorld {
+    std::string text;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        text = read_text_file(std::string(VORODID_FIXTURES) + "/solver/ahs-flat.prj");
+        text = replaced(text, " 24:00:00 0.5\n-999\n1 ! week-schedules:",
+                        " 24:00:00 0.5\n  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n-999\n"
+                        "1 ! week-schedules:");
+        text = replaced(text, "1 ! day-schedules:", "2 ! day-schedules:");
+        text = replaced(text, "1 ! week-schedules:", "2 ! week-schedules:");
+        text = replaced(
+            text, " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+            " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 sysweek\nSystem\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
+        for (const char* point : {"   6    8   4   1", "   7    8   4   2", "   8    8   1   3"})
+            text = replaced(text, std::string(point) + "   0   0   0   1   0",
+                            std::string(point) + "   0   0   0   1   2");
+        text = replaced(text, "0 ! source/sink elements:\n-999\n",
+                        "1 ! source/sink elements:\n1 PM25 ccf gen\nRelease\n 1e-09 0 0 0\n-999\n");
+        text = replaced(text, "0 ! source/sinks:\n-999\n",
+                        "1 ! source/sinks:\n! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n"
+                        "  1   1   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+        text = replaced(text, "   3  0\n   4  0\n-999", "   3  5e-09\n   4  5e-09\n-999");
+        // Air through the rooms while the system is off.
+        text = replaced(text, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady",
+                        "273.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady");
+        text = replaced(text, "8 ! flow paths:", "9 ! flow paths:");
+        text = replaced(text, "0.084 0 0 129  5 0 0 0 0\n-999",
+                        "0.084 0 0 129  5 0 0 0 0\n"
+                        "   9    0   2  -1   1   0   0   0   0   0   1   0.000   0.000   2.500 1 0 0 -1 0 0 "
+                        "0  23  4 0 0 0 0\n-999");
+    }
+    // The text with the system's schedule of these points, its two nodes' volume and the
+    // contaminants transient over the day (2) or steady at 15:00 (1, with a steady airflow).
+    std::string project(const std::string& points, const char* volume, int contaminants) const {
+        const size_t count = (size_t)std::count(points.begin(), points.end(), '\n');
+        std::string t =
+            replaced(text, "  2    2    0    1    0 sys\nSystem\n 00:00:00 0\n 24:00:00 0\n",
+                     "  2    " + std::to_string(count) + "    0    1    0 sys\nSystem\n" + points);
+        if (contaminants == 1) {
+            t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
+            t = replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 15:00:00  Jan01 00:00:00");
+        }
+        t = replaced(t, "   3 10   0   0   0   1   0.000     0",
+                     std::string("   3 10   0   0   0   1   0.000     ") + volume);
+        t = replaced(t, "   4 10   0   0   0   1   0.000     0",
+                     std::string("   4 10   0   0   0   1   0.000     ") + volume);
+        return replaced(t, "    2             30  1.00e-04",
+                        "    " + std::to_string(contaminants) + "             30  1.00e-04");
+    }
+    int run(const std::string& t, const std::string& name, std::string* log_text) {
+        const std::string prj = dir.file(name + ".prj");
+        write_text_file(prj, t);
+        FILE* f = std::fopen(dir.file(name + ".log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        *log_text = read_text_file(dir.file(name + ".log"));
+        return code;
+    }
+};
+
+constexpr size_t LIVING = 0, BED = 1, RETURN_NODE = 2, SUPPLY_NODE = 3;
+
+// Off for the whole day, or from 12:00 to 16:00 (the records of 12:05 to 16:00 in a transient run,
+// the steady run at 15:00), the system's nodes of volume 0 take no part in the balance: the run
+// goes on, the rooms get the concentrations of the same flat whose system nodes hold 1 m3 each (a
+// steady run's do not depend on it; a transient run's, while no air passes the system, neither),
+// and the nodes keep what they held before the system went off. Running, they take their balance.
+TEST_F(SystemOff, ASystemSwitchedOffKeepsItsNodesAndTheRoomsRun) {
+    const std::string all_day = " 00:00:00 0\n 24:00:00 0\n";
+    const std::string afternoon = " 00:00:00 1\n 12:00:00 0\n 16:00:00 1\n 24:00:00 1\n";
+    const std::string running = " 00:00:00 1\n 24:00:00 1\n";
+    struct Case {
+        const char* what;
+        std::string points;
+        int contaminants;
+        bool rooms_alike;        // the rooms' records agree with those of system volumes of 1 m3
+        int held_from, held_to;  // records at which the system's nodes hold the first one's values; -1 none
+    };
+    const Case cases[] = {
+        {"transient, off all day", all_day, 2, true, 0, 24},
+        {"transient, off in the afternoon", afternoon, 2, false, 12, 16},
+        {"steady, off", afternoon, 1, true, 0, 0},
+        {"steady, running", running, 1, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        ASSERT_EQ(run(project(c.points, "0", c.contaminants), "bare", &log_text), 0) << log_text;
+        EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
+        ASSERT_EQ(run(project(c.points, "1", c.contaminants), "stored", &log_text), 0) << log_text;
+        const SimConcentrations bare(dir.file("bare.sim")), stored(dir.file("stored.sim"));
+        ASSERT_EQ(bare.records.size(), c.contaminants == 2 ? 25u : 1u);
+        ASSERT_EQ(stored.records.size(), bare.records.size());
+        for (size_t r = 0; r < bare.records.size(); r++) {
+            SCOPED_TRACE("record " + std::to_string(r));
+            const std::vector<float>& C = bare.records[r];
+            if (r > 0) {
+                EXPECT_GT(C[LIVING], C[BED]);  // the release in the living room
+            }
+            for (size_t room : {LIVING, BED}) {
+                if (!c.rooms_alike) break;
+                EXPECT_NEAR(C[room], stored.records[r][room], 1e-6 * stored.records[r][room]);
+            }
+            if ((int)r < c.held_from || (int)r > c.held_to) continue;
+            for (size_t node : {RETURN_NODE, SUPPLY_NODE}) {
+                EXPECT_EQ(C[node], bare.records[(size_t)c.held_from][node]) << node;
+            }
+        }
+        // What the nodes held: their start, or the system's air before it went off (running, its
+        // supply node's air is the mix the rooms give it).
+        const float kept = bare.records[(size_t)std::max(c.held_from, 0)][SUPPLY_NODE];
+        if (c.held_from == 0)
+            EXPECT_EQ(kept, 5e-9f);
+        else
+            EXPECT_GT(std::fabs(kept - 5e-9f), 1e-10f) << kept;
+    }
+}
+
+// A balance that truly has no solution names its node: a release into the system's supply node,
+// which holds no air and from which no air goes while the system is off, in a transient run, its
+// system solved densely or sparsely (a steady run names the release that has no way out before it
+// solves).
+TEST_F(SystemOff, ABalanceWithoutASolutionNamesItsNode) {
+    const std::string closed = "zone AHS1(Sup) holds no air and no air leaves it";
+    const struct {
+        const char* what;
+        int contaminants;
+        int32_t dense_limit;
+        std::string said;
+    } cases[] = {
+        {"transient, dense", 2, 200,
+         "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"transient, sparse", 2, 0,
+         "contaminant balance without a sound solution on day 1 at 300 s: " + closed},
+        {"steady", 1, 200,
+         "steady contaminants without removal: PM25 from a source in zone AHS1(Sup) reaches no way out of "
+         "zone AHS1(Sup)"},
+    };
+    const int32_t saved = solver_dense_limit;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string t = project(" 00:00:00 0\n 24:00:00 0\n", "0", c.contaminants);
+        t = replaced(t, "  1   1   1   0   0     1     0  0 0 0", "  1   4   1   0   0     1     0  0 0 0");
+        solver_dense_limit = c.dense_limit;
+        std::string log_text;
+        EXPECT_EQ(run(t, "closed", &log_text), 2) << log_text;
+        EXPECT_NE(log_text.find("error: " + c.said), std::string::npos) << log_text;
+    }
+    solver_dense_limit = saved;
+}
+
+// Off at night (before 6:00 and after 22:00), the system's nodes carry what they held at 22:00
+// through midnight: a second day restarted from the first's end gives the records of the two days
+// run at once.
+TEST_F(SystemOff, ARestartCarriesWhatTheNodesOfASystemOffHold) {
+    const std::string night = " 00:00:00 0\n 06:00:00 1\n 22:00:00 0\n 24:00:00 0\n";
+    const std::string one = project(night, "0", 2);
+    const std::string period = "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+    std::string log_text;
+    ASSERT_EQ(
+        run(replaced(one, period, "  Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00"), "both", &log_text), 0)
+        << log_text;
+    ASSERT_EQ(run(one, "split", &log_text), 0) << log_text;
+    std::string second = replaced(one, period, "  Jan02 00:00:00  Jan02 00:00:00  Jan02 24:00:00");
+    second = replaced(second, "      0  Jan01 00:00:00", "      1  Jan01 00:00:00");
+    ASSERT_EQ(run(second, "split", &log_text), 0) << log_text;
+    const SimConcentrations both(dir.file("both.sim")), split(dir.file("split.sim"));
+    ASSERT_EQ(both.records.size(), 50u);
+    ASSERT_EQ(split.records.size(), 25u);
+    for (size_t r = 0; r < split.records.size(); r++) EXPECT_EQ(split.records[r], both.records[25 + r]) << r;
+    const float at_22 = both.records[22][SUPPLY_NODE];
+    EXPECT_GT(at_22, 0);
+    for (size_t r = 23; r <= 25 + 6; r++) EXPECT_EQ(both.records[r][SUPPLY_NODE], at_22) << r;
+}
+
+// The house of tests/fixtures/results/ducts.prj, whose two fans of 0.02 kg/s in series carry air
+// from a terminal in the living room through junction 2 to a terminal in the kitchen, here under
+// the schedule of the kitchen window (off before 7:00 and after 22:00), its junctions holding
+// 1e-3 kg/kg of CO2 at the start and the rooms 6.08e-4. While the fans pass nothing, no air passes
+// junction 2: it keeps what it held (in a steady run at 3:00 too), and the rooms get what they get
+// with the junctions starting at the rooms' concentration.
+TEST_F(SystemOff, JunctionsOfADuctSystemWhoseFansPassNothingKeepTheirAir) {
+    std::string ducts = read_text_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj");
+    ducts = replaced(ducts, "   1  0   1   2   1   0   0   0", "   1  0   1   2   1   0   1   0");
+    ducts = replaced(ducts, "   2  0   2   3   1   0   0   0", "   2  0   2   3   1   0   1   0");
+    ducts = replaced(ducts, "    0             30  1.00e-04", "    2             30  1.00e-04");
+    const std::string start = "   1  6.080e-04\n   2  6.080e-04\n   3  6.080e-04\n-999\n2 ! duct segments";
+    const std::string junctions =
+        replaced(ducts, start, "   1  1e-03\n   2  1e-03\n   3  1e-03\n-999\n2 ! duct segments");
+    auto steady = [](std::string t) {
+        t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
+        t = replaced(t, "    2             30  1.00e-04", "    1             30  1.00e-04");
+        return replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 03:00:00  Jan01 00:00:00");
+    };
+    constexpr size_t JUNCTION = 6, ROOMS = 5;  // the nodes: five rooms, then junctions 1 to 3
+    struct Case {
+        const char* what;
+        std::string text, alike;                // the project, and the same with the junctions as the rooms
+        std::vector<std::pair<int, int>> held;  // records [from, to] where junction 2 holds record from's
+        int on;                                 // a record of the fans running, -1 none
+    };
+    const Case cases[] = {
+        {"transient", junctions, ducts, {{0, 7}, {22, 24}}, 12},
+        {"steady at 3:00", steady(junctions), steady(ducts), {{0, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        ASSERT_EQ(run(c.text, "ducts", &log_text), 0) << log_text;
+        ASSERT_EQ(run(c.alike, "alike", &log_text), 0) << log_text;
+        const SimConcentrations got(dir.file("ducts.sim")), alike(dir.file("alike.sim"));
+        ASSERT_EQ(got.records.size(), alike.records.size());
+        ASSERT_FALSE(got.records.empty());
+        EXPECT_EQ(got.records[0][JUNCTION], 1e-3f);
+        for (size_t r = 0; r < got.records.size(); r++)
+            for (size_t room = 0; room < ROOMS; room++)
+                EXPECT_EQ(got.records[r][room], alike.records[r][room])
+                    << "record " << r << ", room " << room + 1;
+        for (const auto& [from, to] : c.held)
+            for (int r = from; r <= to; r++)
+                EXPECT_EQ(got.records[(size_t)r][JUNCTION], got.records[(size_t)from][JUNCTION])
+                    << "record " << r;
+        if (c.on >= 0) {  // the fans running carry the living room's air through the junction
+            EXPECT_NEAR(got.records[(size_t)c.on][JUNCTION], 6.08e-4, 1e-9);
+        }
     }
 }
 
