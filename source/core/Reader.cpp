@@ -1012,13 +1012,22 @@ char* read_token(char* buffer, int mode, int size) {
 // Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
-    // The line's end is told by read_token.
-    if (reader_line_bound && mode == 0 && reader_line_ends()) return false;
+    // The line's end is told by read_token; a line end among the blanks before the token is
+    // looked for once the token is found (line_fed), which costs a bound read next to nothing.
+    if (reader_line_bound && mode == 0 && reader_at_line_start) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
     }
     return true;
+}
+
+// In a bound read of mode 0 (reader_line_bound), true when a line end stands before the window
+// position start of the token found: read_token then tells the line's end.
+static bool line_fed(int mode, int64_t start) {
+    if (!reader_line_bound || mode != 0) return false;
+    const int64_t from = reader_pos - win_base;
+    return start > from && std::memchr(nxtreadbuf + from, '\n', (size_t)(start - from)) != nullptr;
 }
 
 // Window positions of the next token: *start its first character, *stop the first character
@@ -1059,7 +1068,7 @@ static void token_taken(int64_t stop) {
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
     int64_t start, stop;
-    if (!token_in_window(&start, &stop)) return nullptr;
+    if (!token_in_window(&start, &stop) || line_fed(mode, start)) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
@@ -1089,7 +1098,7 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
     // Room for a sign, ten digits and the character after them.
     const int64_t start = token_ahead(12);
-    if (start < 0) return 0;
+    if (start < 0 || line_fed(mode, start)) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
     int64_t pos = start;
@@ -1115,7 +1124,7 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
     const int64_t start = token_ahead(READ_PEEK_SPAN);
-    if (start < 0) return nullptr;
+    if (start < 0 || line_fed(mode, start)) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     *end = buf + (reader_size - win_base);
