@@ -983,9 +983,22 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 
 int32_t reader_line_bound = 0;
 
+// reader_line_ends on the window, which a bound read of mode 0 asks before every token: most often
+// the next character, the token's first, answers.
+static inline bool window_line_ends() {
+    const int64_t at = reader_pos - win_base;
+    if (!reader_at_line_start && at < reader_size - win_base) {
+        const unsigned char c = (unsigned char)nxtreadbuf[at];
+        if (!token_chars.kind[c] && c != '!') return false;
+    }
+    return reader_line_ends() != 0;
+}
+
 // A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
 static bool line_ended(int mode) {
-    if (!reader_line_bound || mode != 0 || !reader_active || reader_stopped || !reader_line_ends()) return false;
+    if (!reader_line_bound || mode != 0) return false;
+    if (reader_in_memory ? !window_line_ends() : !reader_active || reader_stopped || !reader_line_ends())
+        return false;
     char text[96];
     std::snprintf(text, sizeof text, "The line ends before its last value, in line %lld of ",
                   (long long)reader_line_at(reader_pos));
@@ -1012,22 +1025,13 @@ char* read_token(char* buffer, int mode, int size) {
 // Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
-    // The line's end is told by read_token; a line end among the blanks before the token is
-    // looked for once the token is found (line_fed), which costs a bound read next to nothing.
-    if (reader_line_bound && mode == 0 && reader_at_line_start) return false;
+    // The line's end is told by read_token.
+    if (reader_line_bound && mode == 0 && window_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
     }
     return true;
-}
-
-// In a bound read of mode 0 (reader_line_bound), true when a line end stands before the window
-// position start of the token found: read_token then tells the line's end.
-static bool line_fed(int mode, int64_t start) {
-    if (!reader_line_bound || mode != 0) return false;
-    const int64_t from = reader_pos - win_base;
-    return start > from && std::memchr(nxtreadbuf + from, '\n', (size_t)(start - from)) != nullptr;
 }
 
 // Window positions of the next token: *start its first character, *stop the first character
@@ -1068,7 +1072,7 @@ static void token_taken(int64_t stop) {
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
     int64_t start, stop;
-    if (!token_in_window(&start, &stop) || line_fed(mode, start)) return nullptr;
+    if (!token_in_window(&start, &stop)) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
@@ -1098,7 +1102,7 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
     // Room for a sign, ten digits and the character after them.
     const int64_t start = token_ahead(12);
-    if (start < 0 || line_fed(mode, start)) return 0;
+    if (start < 0) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
     int64_t pos = start;
@@ -1124,7 +1128,7 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
     const int64_t start = token_ahead(READ_PEEK_SPAN);
-    if (start < 0 || line_fed(mode, start)) return nullptr;
+    if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     *end = buf + (reader_size - win_base);
