@@ -983,9 +983,22 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 
 int32_t reader_line_bound = 0;
 
+// reader_line_ends on the window, which a bound read of mode 0 asks before every token: most often
+// the next character, the token's first, answers.
+static inline bool window_line_ends() {
+    const int64_t at = reader_pos - win_base;
+    if (!reader_at_line_start && at < reader_size - win_base) {
+        const unsigned char c = (unsigned char)nxtreadbuf[at];
+        if (!token_chars.kind[c] && c != '!') return false;
+    }
+    return reader_line_ends() != 0;
+}
+
 // A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
 static bool line_ended(int mode) {
-    if (!reader_line_bound || mode != 0 || !reader_active || reader_stopped || !reader_line_ends()) return false;
+    if (!reader_line_bound || mode != 0) return false;
+    if (reader_in_memory ? !window_line_ends() : !reader_active || reader_stopped || !reader_line_ends())
+        return false;
     char text[96];
     std::snprintf(text, sizeof text, "The line ends before its last value, in line %lld of ",
                   (long long)reader_line_at(reader_pos));
@@ -1013,7 +1026,7 @@ char* read_token(char* buffer, int mode, int size) {
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
     // The line's end is told by read_token.
-    if (reader_line_bound && mode == 0 && reader_line_ends()) return false;
+    if (reader_line_bound && mode == 0 && window_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;

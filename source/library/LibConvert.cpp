@@ -241,7 +241,7 @@ void filters_21(FILE* out) {
 }
 
 // The frame of a library step: scratch output, input through the token reader, the header,
-// the sections, the end line, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
+// the sections, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
 // With rest_refused a value left on a line the step has read is refused (the 2.0 and later forms:
 // every value of theirs is read).
 template <class Body>
@@ -267,7 +267,8 @@ int library_step(char* path, const char* header, bool rest_refused, Body body) {
     char rest[LINE_SIZE];
     if (!errors_counted()) read_token(rest, 2, sizeof rest);
     convert_input_close();
-    out_puts("end project file.\n", out);
+    // Nothing follows the last section: a read that runs past it meets the end of the data, never
+    // a word the user did not write.
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
     int failed = 0;

@@ -341,11 +341,12 @@ int library_file_read(char* path, char* description, int kind) {
     if (description_read(text, sizeof text) != 0) text[0] = '\0';
     text_printf(description, LIBRARY_DESC_SIZE, "%s", text);
     if (!errors_counted()) {
-        // The values a field's dialog refuses are refused here too.
+        // The values a field's dialog refuses are refused here too. Each line's values are read
+        // on that line: a line cut short is refused at it, not filled from the line after it.
         section_values_checked = SECTION_VALUES_LIBRARY;
-        reader_rest_refused = reader_values_named = 1;
+        reader_rest_refused = reader_values_named = reader_line_bound = 1;
         sections_read(kind);
-        section_values_checked = reader_rest_refused = reader_values_named = 0;
+        section_values_checked = reader_rest_refused = reader_values_named = reader_line_bound = 0;
     }
     numbers_free_all();
     reader_close();

@@ -85,8 +85,10 @@ struct PendingMembers {
         if (m == 0) return;
         numbers[i] = static_cast<int16_t*>(mem_alloc(sizeof(int16_t) * (size_t)m, tag));
         places[i].resize((size_t)m);
+        // The numbers stand on the line below their count, as Save writes them, or after it on its line.
+        const int first_mode = reader_line_ends() ? 1 : 0;
         for (int k = 0; k < m; k++) {
-            numbers[i][k] = section_short_read(0, "member number", "element", i);
+            numbers[i][k] = section_short_read(k == 0 ? first_mode : 0, "member number", "element", i);
             places[i][k] = section_token_mark();
         }
     }

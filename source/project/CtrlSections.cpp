@@ -446,7 +446,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         case CTRL_INT:
             break;
         default:  // the reader's one-integer kinds 50 and 51
-            static_cast<ControlIntData*>(block)->value = read_int(0, "value");
+            static_cast<ControlIntData*>(block)->value = read_int(1, "value");
             break;
     }
     const int64_t place = reader_tell();

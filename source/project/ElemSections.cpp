@@ -399,7 +399,7 @@ void super_write(FILE* f, const SuperAfeHead* head) {
 // Members keep their element numbers until the section is in; a number must name an element
 // of the section (1..count).
 void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
-    int32_t m = read_int(0, "member count");
+    int32_t m = read_int(1, "member count");
     int32_t schedulable = read_int(0, "schedulable member");
     const int64_t schedulable_at = section_token_mark();
     const int32_t unit = read_int(0, "length unit");

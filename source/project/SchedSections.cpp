@@ -342,8 +342,9 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
         }
         section_unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
         description_read(w->description, ELMT_DESC_SIZE);
+        // The day numbers' line follows the description.
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
-            int32_t number = read_int(0, "day-schedule number");
+            int32_t number = read_int(k == 0 ? 1 : 0, "day-schedule number");
             if (number < 1 || number > days || !day_schedule_numbers[number]) {
                 ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number), ", week-schedule ", fmt_long(i),
                            section_token_place());

@@ -54,7 +54,7 @@ TEST_F(LibConvertTest, ScheduleLibraryWithoutHeaderIsConvertedAndRead) {
               "  1    2    0    1    0 always\nOn all day\n 00:00:00 1\n 24:00:00 1\n"
               "  2    3    1    1    0 night\nNight only\n 00:00:00 1\n 06:00:00 0\n 24:00:00 0\n-999\n"
               "1 ! week-schedules:\n! # utyp ucnv name\n  1    1    0 plain\nEvery day\n"
-              " 1 1 1 1 1 1 1 2 2 2 2 2\n-999\nend project file.\n");
+              " 1 1 1 1 1 1 1 2 2 2 2 2\n-999\n");
     WeekSchedule* plain = week_schedule_lib_list;
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->days[0], elmt_find_quiet(day_schedule_lib_list, "always"));
