@@ -282,12 +282,11 @@ struct NarrowDampers : ProjectWorld {
 };
 
 // Stored networks where Newton steps on the largest imbalance stall: five zones on eleven
-// dampers and two fans (0.058 kg/s left in one zone), six zones whose steps stall at 0.0003 kg/s,
-// and eight zones where steps down the flows' potential and steps on the imbalance once undid
-// each other in turn.
+// dampers and two fans (0.058 kg/s left in one zone), six zones (0.0003 kg/s left), and thirteen
+// zones on 32 dampers and five fans.
 TEST_F(NarrowDampers, StoredNetworksRunOnTheirLaws) {
     for (const char* name : {"narrow-dampers-five-zones.prj", "narrow-dampers-six-zones.prj",
-                             "narrow-dampers-eight-zones.prj"}) {
+                             "narrow-dampers-thirteen-zones.prj"}) {
         SCOPED_TRACE(name);
         const std::string prj = dir.file(name);
         write_text_file(prj, read_text_file(std::string(VORODID_FIXTURES) + "/solver/" + name));
