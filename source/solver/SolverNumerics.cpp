@@ -1607,13 +1607,17 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         // and no share of it lowers the largest imbalance. The flows of laws that depend on
         // their own pressure differences alone (dampers, power laws, fans) are the gradient of
         // a convex potential whose Hessian is minus the Jacobian, so that a Newton step from any
-        // slopes goes down it: along the step the imbalance's component on it falls from
-        // r.step > 0 through 0 at the potential's least, which regula falsi (Illinois) finds.
-        // The point taken may hold a larger imbalance, but lies lower on the potential, whose
-        // least is the answer. False where no share of the step moves a pressure.
+        // slopes goes down it: along the step the imbalance's component on it, r.step, falls
+        // from above 0 through 0 at the potential's least there. The step is taken whole where
+        // that component at its end is within a tenth of its start's, else to a point where it
+        // is, found by regula falsi (Illinois). The point taken may hold a larger imbalance, but
+        // lies lower on the potential, whose least is the answer. False where the step moves no
+        // pressure.
         auto descend = [&] {
+            double at = 0;  // the share of the step at which the pressures stand
             auto along = [&](double lambda) {
                 for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
+                at = lambda;
                 worst = residual(r);
                 double g = 0;
                 for (int j = 0; j < n; j++) g += r[j] * step[j];
@@ -1622,11 +1626,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             double g0 = 0;
             for (int j = 0; j < n; j++) g0 += r[j] * step[j];
             if (!(g0 > 0)) return false;
+            const double near = 0.1 * g0;
             double lo = 0, g_lo = g0, hi = 1, g_hi = along(1.0), lambda = 1;
-            for (int side = 0, tries = 0; g_hi < 0 && tries < 16; tries++) {
+            for (int side = 0, tries = 0; g_hi < -near && tries < 16; tries++) {
                 lambda = lo + (hi - lo) * g_lo / (g_lo - g_hi);
                 const double g = along(lambda);
-                if (std::fabs(g) <= 0.1 * g0) break;
+                if (std::fabs(g) <= near) break;
                 if (g > 0) {
                     lo = lambda, g_lo = g;
                     if (side > 0) g_hi *= 0.5;
@@ -1636,16 +1641,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     if (side < 0) g_lo *= 0.5;
                     side = -1;
                 }
+                // Short of the least where the search ends without reaching it.
                 lambda = lo > 0 ? lo : hi;
             }
-            bool moved = false;
-            for (int j = 0; j < n; j++) {
-                P[node_of[j]] = saved[j] + lambda * step[j];
-                moved = moved || P[node_of[j]] != saved[j];
-            }
-            worst = residual(r);
+            if (lambda != at) along(lambda);
             std::fill(previous.begin(), previous.end(), 0.0);
-            return moved;
+            for (int j = 0; j < n; j++)
+                if (P[node_of[j]] != saved[j]) return true;
+            return false;
         };
         // Newton steps count against the run control's limit; between them, steps by the last
         // factorisation (chord steps) are taken while each quarters the imbalance at least.

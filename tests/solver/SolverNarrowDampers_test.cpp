@@ -43,7 +43,7 @@ struct Random {
 // drawn either way, some outdoor ones under a fixed wind pressure), with constant-mass fans into
 // zones, out of them and between them, as a project's text. Each fan has a way for its air through
 // the open branches of the dampers (a damper open outdoors is added where it has none), so that the
-// answer lies at pressures of some hundreds of pascals at most.
+// answer lies at pressures of a few thousand pascals at most.
 struct NarrowNetwork {
     struct Path {
         int from, to;  // zones from 1, -1 outdoors
