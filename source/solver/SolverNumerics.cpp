@@ -1779,9 +1779,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         solve(false, false);
     }
     if (!dampers.empty() && !balanced()) {
-        // Where that stalls too, each damper's dP < 0 branch starts on the dP > 0 branch's
-        // laminar line, whose slope has no jump at no flow, and closes in on its own law in
-        // steps, each solution going down the potential too.
+        // Where that stalls too (two-way flows have no potential), each damper's dP < 0 branch
+        // starts on the dP > 0 branch's laminar line, whose slope has no jump at no flow, and
+        // closes in on its own law in steps: first in steps that lower the largest imbalance,
+        // and where that ends unbalanced, again in steps down the potential.
         if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
         for (size_t k : dampers)
             if (law[k].kind != LIMITED_LAW) {
@@ -1789,7 +1790,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 law[k].kind = LIMITED_LAW;
             }
         eased = true;
+        downhill = false;
         again(true);
+        if (!balanced()) {
+            downhill = true;
+            again(true);
+        }
     }
     net->newton_iterations = iterations;
     store();
