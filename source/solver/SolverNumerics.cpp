@@ -1569,6 +1569,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     int jacobians = 0, iterations = 0;
     // One solution from the pressures as they stand: Newton steps with `reuse` of the kept
     // factorisation to begin with, after a linear initialization where `linear_init` asks for it.
+    // Whether each step is a Newton step from the slopes where it starts, as far down the flows'
+    // potential as it leads (descend), in place of the steps that lower the largest imbalance.
+    bool downhill = false;
     auto solve = [&](bool linear_init, bool reuse) {
         std::fill(previous.begin(), previous.end(), 0.0);
         // Linear initialization of a first solution: every law replaced by the line through its
@@ -1600,6 +1603,53 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 worst = residual(r);
             }
         }
+        // Where the slopes jump, the Newton step's linear model may hold nowhere along the step
+        // and no share of it lowers the largest imbalance. The flows of laws that depend on
+        // their own pressure differences alone (dampers, power laws, fans) are the gradient of
+        // a convex potential whose Hessian is minus the Jacobian, so that a Newton step from any
+        // slopes goes down it: along the step the imbalance's component on it, r.step, falls
+        // from above 0 through 0 at the potential's least there. The step is taken whole where
+        // that component at its end is within a tenth of its start's, else to a point where it
+        // is, found by regula falsi (Illinois). The point taken may hold a larger imbalance, but
+        // lies lower on the potential, whose least is the answer. False where the step moves no
+        // pressure.
+        auto descend = [&] {
+            double at = 0;  // the share of the step at which the pressures stand
+            auto along = [&](double lambda) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
+                at = lambda;
+                worst = residual(r);
+                double g = 0;
+                for (int j = 0; j < n; j++) g += r[j] * step[j];
+                return g;
+            };
+            double g0 = 0;
+            for (int j = 0; j < n; j++) g0 += r[j] * step[j];
+            if (!(g0 > 0)) return false;
+            const double near = 0.1 * g0;
+            double lo = 0, g_lo = g0, hi = 1, g_hi = along(1.0), lambda = 1;
+            for (int side = 0, tries = 0; g_hi < -near && tries < 16; tries++) {
+                lambda = lo + (hi - lo) * g_lo / (g_lo - g_hi);
+                const double g = along(lambda);
+                if (std::fabs(g) <= near) break;
+                if (g > 0) {
+                    lo = lambda, g_lo = g;
+                    if (side > 0) g_hi *= 0.5;
+                    side = 1;
+                } else {
+                    hi = lambda, g_hi = g;
+                    if (side < 0) g_lo *= 0.5;
+                    side = -1;
+                }
+                // Short of the least where the search ends without reaching it.
+                lambda = lo > 0 ? lo : hi;
+            }
+            if (lambda != at) along(lambda);
+            std::fill(previous.begin(), previous.end(), 0.0);
+            for (int j = 0; j < n; j++)
+                if (P[node_of[j]] != saved[j]) return true;
+            return false;
+        };
         // Newton steps count against the run control's limit; between them, steps by the last
         // factorisation (chord steps) are taken while each quarters the imbalance at least.
         // Under-relaxation (SUR) takes a share of every Newton step instead.
@@ -1610,6 +1660,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
             if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
             step = r;
+            if (downhill) reuse = false;
             if (!reuse || !a.solve_again(step)) {
                 reuse = false;
                 // A node without links keeps its pressure instead of making the system singular.
@@ -1622,6 +1673,18 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 if (!a.solve(step, set)) break;
             }
             for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
+            if (downhill) {
+                iterations++;
+                const double before = worst;
+                if (!descend()) break;
+                // Once balanced, a step that lowers the imbalance no more is round-off's.
+                if (!(worst < before) && before <= set.abs_tolerance + set.rel_tolerance * largest_flow) {
+                    for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
+                    worst = residual(r);
+                    break;
+                }
+                continue;
+            }
             // A pressure whose correction turns back on the last one is relaxed: square-root
             // laws near no flow make plain Newton steps swing about the solution.
             bool relaxed = false;
@@ -1708,11 +1771,18 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     };
     if (!limited.empty() && !balanced()) again(false);
+    // A damper whose dP < 0 branch is much narrower than its dP > 0 branch has a slope that
+    // jumps at no flow, across which Newton steps swing and stall where the answer lies near no
+    // flow on it: the solution goes on from where it stands down the flows' potential.
     if (!dampers.empty() && !balanced()) {
-        // A damper whose dP < 0 branch is much narrower than its dP > 0 branch has a slope that
-        // jumps at no flow, across which Newton steps swing and stall where the answer lies near
-        // no flow on it. Its dP < 0 branch starts on the dP > 0 branch's laminar line, whose
-        // slope has no jump at no flow, and closes in on its own law in steps.
+        downhill = true;
+        solve(false, false);
+    }
+    if (!dampers.empty() && !balanced()) {
+        // Where that stalls too (two-way flows have no potential), each damper's dP < 0 branch
+        // starts on the dP > 0 branch's laminar line, whose slope has no jump at no flow, and
+        // closes in on its own law in steps: first in steps that lower the largest imbalance,
+        // and where that ends unbalanced, again in steps down the potential.
         if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
         for (size_t k : dampers)
             if (law[k].kind != LIMITED_LAW) {
@@ -1720,7 +1790,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 law[k].kind = LIMITED_LAW;
             }
         eased = true;
+        downhill = false;
         again(true);
+        if (!balanced()) {
+            downhill = true;
+            again(true);
+        }
     }
     net->newton_iterations = iterations;
     store();
