@@ -1468,7 +1468,16 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             if (w.from < 0) continue;
             const double dP = p[w.from] - p[w.to] + w.bias;
             double f, s;
-            if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
+            if (decltype(with_limits)::value && w.kind == LIMITED_LAW && w.own == DAMPER_LAW &&
+                limits[k].kind == LIMIT_NONE) {
+                // A damper without limits on its eased law: inline too.
+                const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+                double d = 0;
+                f = damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
+                               up.rho_mu, ease, &d) *
+                    w.scale;
+                s = d * w.scale;
+            } else if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
                 f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give, ease);
             } else {
                 const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
