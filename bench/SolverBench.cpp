@@ -117,9 +117,9 @@
 //
 // Backdraft dampers: the stack case's building and day with two dampers a room, in low and out high
 // (C- a thousandth of C+, the doors as they are), and with every crack, door and window a damper
-// (C- a twentieth of C+), whose solutions of some steps are made again on eased dP < 0 branches. It
-// prints each run's processor seconds (the least of 3). With --keep the projects stay
-// (dampers_ROOMS.prj, dampers_eased_ROOMS.prj and their .wth).
+// (C- a twentieth of C+), whose Newton steps stall in some steps' solutions near no flow on a damper.
+// It prints each run's processor seconds (the least of 3). With --keep the projects stay
+// (dampers_ROOMS.prj, dampers_stalling_ROOMS.prj and their .wth).
 //
 //   vorodid_solver_bench fed [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
 //
@@ -1878,23 +1878,23 @@ std::string damper_element(int number, const char* kind, const char* name, doubl
 // draws its air in through a damper low (0.5 m, 0.0186 kg/s at 1 Pa, n 0.5) and lets it out
 // through one high (its crack turned outward, 0.0093 kg/s at 1 Pa, n 0.65), C- a thousandth of C+,
 // the doors between the rooms as they are: every damper open the way the stack drives the air.
-// Eased: every crack, door and window a damper as the stack case draws them (the cracks of the
-// first rows inward, the doors from room to room), C- a twentieth of C+, so that the solutions of
-// some steps need their dP < 0 branches eased. 0 written.
-int dampers_project(int rooms, bool eased, const std::string& dir, const std::string& path) {
+// Stalling: every crack, door and window a damper as the stack case draws them (the cracks of the
+// first rows inward, the doors from room to room), C- a twentieth of C+, so that the Newton steps
+// of some steps' solutions stall near no flow on a damper. 0 written.
+int dampers_project(int rooms, bool stalling, const std::string& dir, const std::string& path) {
     if (const int status = stack_project(rooms, dir, path)) return status;
     std::string text;
     if (!file_text(path, &text)) return 6;
     const size_t from = text.find("3 ! flow elements:\n"), to = text.find("-999\n", from);
     if (from == std::string::npos || to == std::string::npos) return 7;
-    const double share = eased ? 5e-2 : 1e-3;
+    const double share = stalling ? 5e-2 : 1e-3;
     text.replace(from, to - from,
                  "3 ! flow elements:\n" + damper_element(1, "plr_bdf", "crack", 0.0093, 0.65, share) +
-                     (eased ? damper_element(2, "plr_bdq", "door", 1.6, 0.5, share)
-                            : "2 24 dor_door door\nInterior door, two-way flow\n"
-                              " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n") +
-                     damper_element(3, "plr_bdf", "window", eased ? 0.186 : 0.0186, 0.5, share));
-    if (!eased &&
+                     (stalling ? damper_element(2, "plr_bdq", "door", 1.6, 0.5, share)
+                               : "2 24 dor_door door\nInterior door, two-way flow\n"
+                                 " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n") +
+                     damper_element(3, "plr_bdf", "window", stalling ? 0.186 : 0.0186, 0.5, share));
+    if (!stalling &&
         !section_edit(&text, " ! flow paths:\n", [](std::vector<std::string>& rows, const std::string&) {
             // Fields: P# f from to element ... relHt (13) ... dir (22).
             std::vector<std::vector<std::string>> f;
@@ -1932,24 +1932,24 @@ int dampers_project(int rooms, bool eased, const std::string& dir, const std::st
 }
 
 // The dampers cases at each size: the solver's run of the day, processor seconds (the least of
-// `runs`). With --keep the projects stay (dampers_ROOMS.prj, dampers_eased_ROOMS.prj and their
+// `runs`). With --keep the projects stay (dampers_ROOMS.prj, dampers_stalling_ROOMS.prj and their
 // .wth) for another build's solver to run them side by side. True when every run ended with 0.
 bool damper_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
     std::printf(
         "\ndampers: the stack case's building and day with backdraft dampers: two a room (in low, out\n"
-        "high, C- 1e-3 C+, the doors as they are) and eased (every crack, door and window a damper,\n"
-        "C- 5e-2 C+, some steps solved again on eased dP < 0 branches); processor seconds (least of %d)\n",
+        "high, C- 1e-3 C+, the doors as they are) and stalling (every crack, door and window a damper,\n"
+        "C- 5e-2 C+, some steps' Newton steps stalling near no flow); processor seconds (least of %d)\n",
         runs);
     std::printf("%-24s %8s %10s %s\n", "case", "rooms", "run s", "good");
     bool good_all = true;
     for (int rooms : sizes)
-        for (bool eased : {false, true}) {
+        for (bool stalling : {false, true}) {
             const std::string path =
-                dir + (eased ? "/dampers_eased_" : "/dampers_") + std::to_string(rooms) + ".prj";
+                dir + (stalling ? "/dampers_stalling_" : "/dampers_") + std::to_string(rooms) + ".prj";
             bool good = false;
             const double best =
-                case_seconds(path, dampers_project(rooms, eased, dir, path), runs, keep, &good);
-            std::printf("%-24s %8d %10.3f %s\n", eased ? "eased" : "two a room", rooms, best,
+                case_seconds(path, dampers_project(rooms, stalling, dir, path), runs, keep, &good);
+            std::printf("%-24s %8d %10.3f %s\n", stalling ? "stalling" : "two a room", rooms, best,
                         good ? "yes" : "NO");
             std::fflush(stdout);
             good_all = good_all && good;
