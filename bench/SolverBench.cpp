@@ -5,7 +5,7 @@
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
 // Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces, splines,
-// ducts) combine: each runs its
+// ducts, dampers, fed) combine: each runs its
 // mode; none runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
@@ -112,6 +112,21 @@
 // room, a trunk from room to room and a branch to a terminal in each, two Darcy-Colebrook segments
 // a room (400 at 200 rooms), driven by one constant-flow fan. It prints each run's processor
 // seconds (the least of 3). With --keep the projects stay (ducts_ROOMS.prj and its .wth).
+//
+//   vorodid_solver_bench dampers [ROOMS ...] [--dir DIR] [--keep]   (default: 500 1000)
+//
+// Backdraft dampers: the stack case's building and day with two dampers a room, in low and out high
+// (C- a thousandth of C+, the doors as they are), and with every crack, door and window a damper
+// (C- a twentieth of C+), whose Newton steps stall in some steps' solutions near no flow on a damper.
+// It prints each run's processor seconds (the least of 3). With --keep the projects stay
+// (dampers_ROOMS.prj, dampers_stalling_ROOMS.prj and their .wth).
+//
+//   vorodid_solver_bench fed [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
+//
+// Rooms fed by fans: floors of 1,000 rooms with one species, each room fed from outdoors by a fan of
+// 0.05 kg/s, let out through an orifice of 0.02 m2 and holding a constant CO2 source of 2e-5 kg/s, a
+// day of 5-minute steps. It prints the run's processor seconds (the least of 3). With --keep the
+// project stays (fed_ROOMS.prj).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1811,6 +1826,204 @@ bool duct_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
     return good_all;
 }
 
+// ---- Dampers: backdraft dampers on the stack case's leaks ----
+
+// The fields of a project row, split at blanks, and a row of fields joined by single blanks.
+std::vector<std::string> row_fields(const std::string& row) {
+    std::vector<std::string> f;
+    for (size_t at = row.find_first_not_of(' '); at != std::string::npos;
+         at = row.find_first_not_of(' ', at)) {
+        const size_t end = std::min(row.find(' ', at), row.size());
+        f.push_back(row.substr(at, end - at));
+        at = end;
+    }
+    return f;
+}
+std::string fields_row(const std::vector<std::string>& f) {
+    std::string row;
+    for (const std::string& x : f) row += (row.empty() ? "" : " ") + x;
+    return row;
+}
+
+// Replaces a section's count, heading and rows: `edit` gets the rows and the heading (the title's
+// line and the next) and gives them back. False where the text has no such section.
+template <class Edit>
+bool section_edit(std::string* text, const std::string& title, Edit edit) {
+    const size_t h = text->find(title);
+    if (h == std::string::npos || h == 0) return false;
+    const size_t count = text->rfind('\n', h) + 1, rows = text->find('\n', text->find('\n', h + 1) + 1) + 1;
+    const size_t end = text->find("-999\n", rows);
+    if (end == std::string::npos) return false;
+    std::vector<std::string> list;
+    for (size_t at = rows; at < end; at = text->find('\n', at) + 1)
+        list.push_back(text->substr(at, text->find('\n', at) - at));
+    std::string head = text->substr(h, rows - h);
+    edit(list, head);
+    std::string body = std::to_string(list.size()) + head;
+    for (const std::string& r : list) body += r + "\n";
+    text->replace(count, end - count, body);
+    return true;
+}
+
+// A backdraft damper element: C+ and n+ for dP >= 0, with the laminar coefficient its dialog
+// stores, and C- = `share` C+ and n- = n+ for dP < 0.
+std::string damper_element(int number, const char* kind, const char* name, double c, double n, double share) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%d 23 %s %s\nBackdraft damper\n %g %g %g %g %g\n", number, kind, name,
+                  (double)damper_branch_laminar(FE_PLR_BDQ, (float)c, (float)n), c, n, c * share, n);
+    return line;
+}
+
+// The dampers cases' project at `path`, the stack case's building and day. Two a room: each room
+// draws its air in through a damper low (0.5 m, 0.0186 kg/s at 1 Pa, n 0.5) and lets it out
+// through one high (its crack turned outward, 0.0093 kg/s at 1 Pa, n 0.65), C- a thousandth of C+,
+// the doors between the rooms as they are: every damper open the way the stack drives the air.
+// Stalling: every crack, door and window a damper as the stack case draws them (the cracks of the
+// first rows inward, the doors from room to room), C- a twentieth of C+, so that the Newton steps
+// of some steps' solutions stall near no flow on a damper. 0 written.
+int dampers_project(int rooms, bool stalling, const std::string& dir, const std::string& path) {
+    if (const int status = stack_project(rooms, dir, path)) return status;
+    std::string text;
+    if (!file_text(path, &text)) return 6;
+    const size_t from = text.find("3 ! flow elements:\n"), to = text.find("-999\n", from);
+    if (from == std::string::npos || to == std::string::npos) return 7;
+    const double share = stalling ? 5e-2 : 1e-3;
+    text.replace(from, to - from,
+                 "3 ! flow elements:\n" + damper_element(1, "plr_bdf", "crack", 0.0093, 0.65, share) +
+                     (stalling ? damper_element(2, "plr_bdq", "door", 1.6, 0.5, share)
+                               : "2 24 dor_door door\nInterior door, two-way flow\n"
+                                 " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n") +
+                     damper_element(3, "plr_bdf", "window", stalling ? 0.186 : 0.0186, 0.5, share));
+    if (!stalling &&
+        !section_edit(&text, " ! flow paths:\n", [](std::vector<std::string>& rows, const std::string&) {
+            // Fields: P# f from to element ... relHt (13) ... dir (22).
+            std::vector<std::vector<std::string>> f;
+            int zones = 0;
+            std::vector<bool> window(1, false);
+            for (const std::string& row : rows) {
+                f.push_back(row_fields(row));
+                std::vector<std::string>& x = f.back();
+                if (x.size() < 23) return;
+                if (x[4] == "1") {  // a crack: from its room outdoors
+                    if (x[2] == "-1") x[2] = x[3];
+                    x[3] = "-1";
+                }
+                const int zone = std::atoi(x[3].c_str());
+                zones = std::max(zones, zone);
+                if ((int)window.size() <= zone) window.resize((size_t)zone + 1, false);
+                if (x[4] == "3" && zone > 0) window[(size_t)zone] = true;
+            }
+            for (int z = 1; z <= zones; z++) {
+                if (window[(size_t)z]) continue;
+                std::vector<std::string> x = f.front();
+                x[0] = std::to_string(f.size() + 1);
+                x[2] = "-1";
+                x[3] = std::to_string(z);
+                x[4] = "3";
+                x[13] = "0.500";
+                x[22] = "5";
+                f.push_back(x);
+            }
+            rows.clear();
+            for (const auto& x : f) rows.push_back(fields_row(x));
+        }))
+        return 8;
+    return bench_text_write(path, text);
+}
+
+// The dampers cases at each size: the solver's run of the day, processor seconds (the least of
+// `runs`). With --keep the projects stay (dampers_ROOMS.prj, dampers_stalling_ROOMS.prj and their
+// .wth) for another build's solver to run them side by side. True when every run ended with 0.
+bool damper_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\ndampers: the stack case's building and day with backdraft dampers: two a room (in low, out\n"
+        "high, C- 1e-3 C+, the doors as they are) and stalling (every crack, door and window a damper,\n"
+        "C- 5e-2 C+, some steps' Newton steps stalling near no flow); processor seconds (least of %d)\n",
+        runs);
+    std::printf("%-24s %8s %10s %s\n", "case", "rooms", "run s", "good");
+    bool good_all = true;
+    for (int rooms : sizes)
+        for (bool stalling : {false, true}) {
+            const std::string path =
+                dir + (stalling ? "/dampers_stalling_" : "/dampers_") + std::to_string(rooms) + ".prj";
+            bool good = false;
+            const double best =
+                case_seconds(path, dampers_project(rooms, stalling, dir, path), runs, keep, &good);
+            std::printf("%-24s %8d %10.3f %s\n", stalling ? "stalling" : "two a room", rooms, best,
+                        good ? "yes" : "NO");
+            std::fflush(stdout);
+            good_all = good_all && good;
+        }
+    return good_all;
+}
+
+// ---- Fed rooms: a day of constant sources in rooms each fed by a fan ----
+
+// The fed case's project at `path`: whole_shape's floors of 25 x 40 rooms with one species (CO2), each
+// room fed from outdoors by a constant-mass fan of 0.05 kg/s and let out through an orifice of
+// 0.02 m2, with one constant-coefficient source of 2e-5 kg/s without a schedule; a day of 5-minute
+// steps, every step written. 0 written.
+int fed_project(int rooms, const std::string& dir, const std::string& path) {
+    std::string text;
+    if (const int status = whole_shape_text(rooms, dir, path, &text)) return status;
+    if (!text_replace(&text, "3 ! contaminants:\n   1 2 3\n3 ! species:\n",
+                      "1 ! contaminants:\n   1\n1 ! species:\n"))
+        return 3;
+    const size_t others = text.find("  2 1 0  30.0300"), end = text.find("-999\n", others);
+    if (others == std::string::npos || end == std::string::npos) return 4;
+    text.erase(others, end - others);
+    if (!text_replace(&text, "1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n",
+                      "1 CO2 ccf source\nConstant coefficient\n 2e-05 0 3 4\n"))
+        return 5;
+    const size_t from = text.find("4 ! flow elements:\n"), to = text.find("-999\n", from);
+    if (from == std::string::npos || to == std::string::npos) return 5;
+    text.replace(
+        from, to - from,
+        "2 ! flow elements:\n1 29 fan_cmf supply\nConstant mass flow\n 0.05 0\n"
+        "2 23 plr_orfc outlet\nOrifice, 0.02 m2\n 7.65973e-05 0.0169706 0.5 0.02 0.159577 0.6 30 0 0\n");
+    const bool edited =
+        section_edit(&text, " ! initial zone concentrations:\n",
+                     [](std::vector<std::string>& rows, std::string& head) {
+                         head = " ! initial zone concentrations:\n! Z#        CO2\n";
+                         for (std::string& r : rows) r = r.substr(0, 15);
+                     }) &&
+        section_edit(&text, " ! flow paths:\n", [](std::vector<std::string>& rows, const std::string&) {
+            // Each room's two paths: the fan in, the orifice out.
+            for (size_t n = 1; n <= rows.size(); n++) {
+                std::vector<std::string> x = row_fields(rows[n - 1]);
+                if (x.size() < 5) continue;
+                const std::string room = std::to_string((n + 1) / 2);
+                x[2] = n % 2 ? "-1" : room;
+                x[3] = n % 2 ? room : "-1";
+                x[4] = n % 2 ? "1" : "2";
+                rows[n - 1] = fields_row(x);
+            }
+        });
+    return edited ? bench_text_write(path, text) : 6;
+}
+
+// The fed case at each size: the solver's run of the day, processor seconds (the least of `runs`).
+// With --keep the project stays (fed_ROOMS.prj) for another build's solver to run it side by side.
+// True when every run ended with 0.
+bool fed_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\nfed: floors of 1,000 rooms, each fed by a fan of 0.05 kg/s and let out through an orifice of\n"
+        "0.02 m2, a constant CO2 source of 2e-5 kg/s each, a day of 5-minute steps; processor seconds\n"
+        "(least of %d)\n",
+        runs);
+    std::printf("%8s %10s %s\n", "rooms", "run s", "good");
+    bool good_all = true;
+    for (int rooms : sizes) {
+        const std::string path = dir + "/fed_" + std::to_string(rooms) + ".prj";
+        bool good = false;
+        const double best = case_seconds(path, fed_project(rooms, dir, path), runs, keep, &good);
+        std::printf("%8d %10.3f %s\n", rooms, best, good ? "yes" : "NO");
+        std::fflush(stdout);
+        good_all = good_all && good;
+    }
+    return good_all;
+}
+
 // ---- Pieces: sources under a schedule changing every minute at hourly steps ----
 
 // The cases of the pieces mode: "mixed" the three models and a constant source in turn, each
@@ -1953,6 +2166,9 @@ int main(int argc, char** argv) {
     if (args.pieces) met = pieces_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
     if (args.splines) met = spline_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
     if (args.ducts) met = duct_runs(sizes.empty() ? std::vector<int>{200, 400} : sizes, dir, keep, 3) && met;
+    if (args.dampers)
+        met = damper_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
+    if (args.fed) met = fed_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

@@ -11,7 +11,8 @@
 struct SolverBenchArgs {
     // The modes to run; no mode word: every one.
     bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false,
-         schedules = false, models = false, stack = false, pieces = false, splines = false, ducts = false;
+         schedules = false, models = false, stack = false, pieces = false, splines = false, ducts = false,
+         dampers = false, fed = false;
     std::vector<int> sizes;  // room counts; empty: each mode's own
     std::string dir = "bench-out";
     bool keep = false;
@@ -35,7 +36,9 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
                  {"stack", &SolverBenchArgs::stack},
                  {"pieces", &SolverBenchArgs::pieces},
                  {"splines", &SolverBenchArgs::splines},
-                 {"ducts", &SolverBenchArgs::ducts}};
+                 {"ducts", &SolverBenchArgs::ducts},
+                 {"dampers", &SolverBenchArgs::dampers},
+                 {"fed", &SolverBenchArgs::fed}};
     bool any = false;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
@@ -63,13 +66,12 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
             continue;
         }
         return std::string("unknown word \"") + w +
-               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models, stack, pieces, "
-               "splines, ducts), room "
-               "counts, --dir DIR "
-               "or --keep";
+               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models, stack, "
+               "pieces, "
+               "splines, ducts, dampers, fed), room counts, --dir DIR or --keep";
     }
     if (!any)
         a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = a->models =
-            a->stack = a->pieces = a->splines = a->ducts = true;
+            a->stack = a->pieces = a->splines = a->ducts = a->dampers = a->fed = true;
     return "";
 }

@@ -19,6 +19,7 @@ struct Junction;
 struct FlowPath;
 struct DuctSegment;
 struct FlowElement;
+struct PlrDamperData;
 struct Filter;
 struct WeekSchedule;
 struct WindProfile;
@@ -214,11 +215,13 @@ struct ConditionsPlan {
 
 // What a run works out once for one element (network_elements_keep): the fitted curve of a
 // cubic-spline element, the laminar coefficient of a backdraft damper's dP < 0 branch
-// (damper_branch_laminar of C- and n-).
+// (damper_branch_laminar of C- and n-) and the damper's data, which the airflow's loop reads
+// without asking the element again.
 struct ElementKept {
     const FlowElement* element = nullptr;
     std::shared_ptr<const SplineCurve> curve;
     float reverse_laminar = 0;
+    const PlrDamperData* damper = nullptr;
 };
 
 struct Network {

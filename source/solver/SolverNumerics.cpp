@@ -407,17 +407,19 @@ static const PlrDamperData* damper_of(const FlowElement* e) {
     return nullptr;
 }
 
-// A damper's flow with its dP < 0 branch eased toward the line of its dP > 0 branch: its laminar
-// coefficient the share `ease` of the way from its own (0) to the dialog's stored one (1), whose
-// slope at no flow is that of the dP > 0 branch. Without easing as element_flow.
-static double eased_damper_flow(const ElementKept& kept, double dP, double rho, double mu, double ease,
-                                double* dflow) {
-    const FlowElement* e = kept.element;
-    const PlrDamperData* h = damper_of(e);
-    if (!h || dP >= 0 || !(ease > 0)) return element_flow(e, dP, rho, mu, dflow, &kept);
-    const double own = kept.reverse_laminar;
-    return power_flow(own + ease * (h->head.laminar - own), h->coef_neg, h->expt_neg,
-                      basis_factor(basis_of(e->type), rho), dP, rho, mu, dflow);
+// A damper's flow by what the run keeps of it (element_keep), k the factor of its air by its basis:
+// each branch a power law of its own, the dP < 0 branch eased toward the line of its dP > 0
+// branch, its laminar coefficient the share `ease` of the way from its own (0) to the dialog's
+// stored one (1), whose slope at no flow is that of the dP > 0 branch. Without easing as
+// element_flow. Inline: the residual loop evaluates it as it does the power laws.
+[[gnu::always_inline]] static inline double damper_law(const ElementKept& kept, double k, double dP,
+                                                       double rho_mu, double ease, double* dflow) {
+    const PlrDamperData& h = *kept.damper;
+    const bool ahead = dP >= 0;
+    double laminar = ahead ? (double)h.head.laminar : (double)kept.reverse_laminar;
+    if (!ahead && ease > 0) laminar += ease * (h.head.laminar - laminar);
+    return power_law(laminar, ahead ? h.head.coef : h.coef_neg, ahead ? h.head.expt : h.expt_neg, k, dP,
+                     rho_mu, dflow);
 }
 
 // Fans move the air of their from-side, whatever the sign of the pressure difference.
@@ -599,6 +601,7 @@ static bool element_keep(const FlowElement* e, ElementKept* kept) {
     }
     if (const PlrDamperData* h = damper_of(e)) {
         kept->reverse_laminar = damper_branch_laminar(e->type, h->coef_neg, h->expt_neg);
+        kept->damper = h;
         return true;
     }
     return false;
@@ -1275,7 +1278,7 @@ struct LinkLaw {
     int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
     char kind = LINK_OWN_LAW;
     char own = LINK_OWN_LAW;  // a limited link's own law
-    char basis = MASS;  // of a power law: the factor of its air; of a spline law its SplineLaw (spline_bits)
+    char basis = MASS;        // power and damper laws: the factor of their air; spline laws their spline_bits
     char fan = 0;
 };
 
@@ -1296,7 +1299,8 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
     }
     if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
     if (kind == DAMPER_LAW)
-        return eased_damper_flow(*static_cast<const ElementKept*>(w.law), dP, up.rho, up.mu, ease, d);
+        return damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
+                          up.rho_mu, ease, d);
     if (kind == SPLINE_LAW)
         return spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho, d);
     if (kind == TWO_WAY_LAW) {
@@ -1314,7 +1318,7 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
 // the others. With a `give` above 0 the limits yield: beyond a limit the link takes that share of
 // the rest of its pressure difference (pressure limits) or of its flow (flow limits), so that its
 // slope there is that share of its own law's. With an `ease` above 0 a damper's dP < 0 branch is
-// eased (eased_element_flow); a damper without limits takes this branch while it is.
+// eased (damper_law); a damper without limits takes this branch while it is.
 [[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
                                                   const LinkLimits& x, double dP0, const NodeAir* airs,
                                                   double* back, double* slope, double give, double ease) {
@@ -1398,6 +1402,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 w.basis = spline_bits(spline_element_law(l.element->type));
             } else if (damper_of(l.element)) {
                 w.kind = DAMPER_LAW;
+                w.basis = (char)basis_of(l.element->type);
                 const ElementKept* kept = network_kept(*net, l.element);
                 if (!kept) {
                     own_kept.emplace_back();
@@ -1463,7 +1468,16 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             if (w.from < 0) continue;
             const double dP = p[w.from] - p[w.to] + w.bias;
             double f, s;
-            if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
+            if (decltype(with_limits)::value && w.kind == LIMITED_LAW && w.own == DAMPER_LAW &&
+                limits[k].kind == LIMIT_NONE) {
+                // A damper without limits on its eased law: inline too.
+                const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+                double d = 0;
+                f = damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
+                               up.rho_mu, ease, &d) *
+                    w.scale;
+                s = d * w.scale;
+            } else if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
                 f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give, ease);
             } else {
                 const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
@@ -1473,6 +1487,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     f = power_law(h->laminar, h->coef, h->expt,
                                   w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu,
                                   &d);
+                } else if (w.kind == DAMPER_LAW) {
+                    f = damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0,
+                                   dP, up.rho_mu, 0.0, &d);
                 } else if (w.kind == ELEMENT_LAW) {
                     f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
                 } else if (w.kind == SPLINE_LAW) {
@@ -1483,10 +1500,6 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
                                      w.T_to, &d, &backs[k], w.regime);
                     backs[k] *= w.scale;
-                } else if (w.kind == DAMPER_LAW) {
-                    // After the common laws, which the loop meets first.
-                    const ElementKept& kept = *static_cast<const ElementKept*>(w.law);
-                    f = element_flow(kept.element, dP, up.rho, up.mu, &d, &kept);
                 } else {
                     f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
                 }

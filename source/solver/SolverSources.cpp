@@ -531,6 +531,7 @@ struct SourceIndex {
     std::unordered_map<const Zone*, std::vector<EmitterStay>> occupants;
     int32_t day_type = -1, time = -1, span = -1;
     bool surfaces = false;  // a boundary-layer element among the sources
+    bool models = false;    // a decaying, power-law or peak element among the sources
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
     StepSums sums;
@@ -577,29 +578,35 @@ bool has_surface(const SourceSinkElement* e, int depth) {
     return false;
 }
 
-SourceIndex& source_index(const Network& net) {
-    if (!net.source_index) {
-        auto index = std::make_shared<SourceIndex>();
-        ModelsPlaced models;
-        for (int32_t i = 1; i <= css_count; i++) {
-            const Css* css = CssLst ? CssLst[i] : nullptr;
-            if (css && css->zone) index->sources[css->zone].push_back(css);
-            if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
-            if (css && css->zone) models_of(css, css->element, 0, &models);
-        }
-        index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
-        // The tables grow only where an element is placed more than once, and placed with one schedule
-        // and control more than once (else a value repeats only as a step is worked out again).
-        const size_t elements = models.models.size(), settings = models.settings.size();
-        index->memo.size_for(std::min<size_t>(std::max<size_t>(256, elements * 16), 4096), models.placed > elements);
-        index->sums.size_for(std::min<size_t>(std::max<size_t>(64, settings * 2), 4096), models.placed > settings);
-        for (int32_t i = 1; i <= exposure_count; i++) {
-            const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-            if (o && o->generate && o->generation) index->emitters = true;
-        }
-        net.source_index = index;
+// Makes the network's index of its sources. Out of line: the steps find it made.
+[[gnu::noinline]] SourceIndex& source_index_make(const Network& net) {
+    auto index = std::make_shared<SourceIndex>();
+    ModelsPlaced models;
+    for (int32_t i = 1; i <= css_count; i++) {
+        const Css* css = CssLst ? CssLst[i] : nullptr;
+        if (css && css->zone) index->sources[css->zone].push_back(css);
+        if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
+        if (css && css->zone) models_of(css, css->element, 0, &models);
     }
+    index->models = models.placed > 0;
+    index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
+    // The tables grow only where an element is placed more than once, and placed with one schedule
+    // and control more than once (else a value repeats only as a step is worked out again).
+    const size_t elements = models.models.size(), settings = models.settings.size();
+    index->memo.size_for(std::min<size_t>(std::max<size_t>(256, elements * 16), 4096),
+                         models.placed > elements);
+    index->sums.size_for(std::min<size_t>(std::max<size_t>(64, settings * 2), 4096),
+                         models.placed > settings);
+    for (int32_t i = 1; i <= exposure_count; i++) {
+        const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+        if (o && o->generate && o->generation) index->emitters = true;
+    }
+    net.source_index = index;
     return *net.source_index;
+}
+
+SourceIndex& source_index(const Network& net) {
+    return net.source_index ? *net.source_index : source_index_make(net);
 }
 
 const std::vector<const Css*>& sources_of_zone(const SourceIndex& index, const Zone* zone) {
@@ -622,8 +629,7 @@ const std::vector<const Css*>& sources_in(const Network& net, SourceIndex& index
     return *seen.sources;
 }
 
-const std::vector<EmitterStay>& occupants_in(const Network& net, const Zone* zone) {
-    SourceIndex& index = source_index(net);
+const std::vector<EmitterStay>& occupants_in(const Network& net, SourceIndex& index, const Zone* zone) {
     if (index.day_type != net.day_type || index.time != net.time || index.span != net.span) {
         // The zones' lists are kept from step to step, emptied.
         for (auto& zone : index.occupants) zone.second.clear();
@@ -647,18 +653,22 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     SourceIndex& index = source_index(*net);
-    // The step: its time of day, span and day type.
-    const uint64_t step = (uint64_t)(uint32_t)net->time << 32 | (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
-                          ((uint32_t)net->day_type & 15);
-    index.memo.step(step);
-    index.sums.step(step);
+    // The step, which the models' tables hear of: its time of day, span and day type.
+    if (index.models) {
+        const uint64_t step = (uint64_t)(uint32_t)net->time << 32 |
+                              (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
+                              ((uint32_t)net->day_type & 15);
+        index.memo.step(step);
+        index.sums.step(step);
+    }
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo, &index.sums};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.
-    for (const EmitterStay& stay : occupants_in(*net, node.zone)) {
+    if (!index.emitters) return;
+    for (const EmitterStay& stay : occupants_in(*net, index, node.zone)) {
         const OccupantExposure* o = stay.occupant;
         const int32_t span = stay.to - stay.from;
         const double share = occupant_stay_share(*net, {node.zone, stay.from, stay.to});
