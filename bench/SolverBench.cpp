@@ -1291,6 +1291,15 @@ bool text_replace(std::string* text, const std::string& from, const std::string&
     return true;
 }
 
+// The project text with the section that begins with the line `title` (its count and title, "3 !
+// flow elements:\n") up to its "-999" replaced by `section`: false where it has no such section.
+bool section_replace(std::string* text, const std::string& title, const std::string& section) {
+    const size_t from = text->find(title), to = text->find("-999\n", from);
+    if (from == std::string::npos || to == std::string::npos) return false;
+    text->replace(from, to - from, section);
+    return true;
+}
+
 // The rows of a section from the line after its heading to its "-999", each passed to `edit`
 // (number of the row from 1, the row without its newline), which gives the row in its place.
 template <class Edit>
@@ -1689,12 +1698,11 @@ int splines_project(int rooms, int points, const std::string& dir, const std::st
     if (const int status = stack_project(rooms, dir, path)) return status;
     std::string text;
     if (!file_text(path, &text)) return 6;
-    const size_t from = text.find("3 ! flow elements:\n"), to = text.find("-999\n", from);
-    if (from == std::string::npos || to == std::string::npos) return 7;
-    text.replace(from, to - from,
-                 "3 ! flow elements:\n" + spline_element(1, "csf_fsp", "crack", 0.0093, points) +
-                     spline_element(2, "csf_qsp", "door", 1.6, points) +
-                     spline_element(3, "csf_fsp", "window", 0.186, points));
+    if (!section_replace(&text, "3 ! flow elements:\n",
+                         "3 ! flow elements:\n" + spline_element(1, "csf_fsp", "crack", 0.0093, points) +
+                             spline_element(2, "csf_qsp", "door", 1.6, points) +
+                             spline_element(3, "csf_fsp", "window", 0.186, points)))
+        return 7;
     return bench_text_write(path, text);
 }
 
@@ -1885,15 +1893,14 @@ int dampers_project(int rooms, bool stalling, const std::string& dir, const std:
     if (const int status = stack_project(rooms, dir, path)) return status;
     std::string text;
     if (!file_text(path, &text)) return 6;
-    const size_t from = text.find("3 ! flow elements:\n"), to = text.find("-999\n", from);
-    if (from == std::string::npos || to == std::string::npos) return 7;
     const double share = stalling ? 5e-2 : 1e-3;
-    text.replace(from, to - from,
-                 "3 ! flow elements:\n" + damper_element(1, "plr_bdf", "crack", 0.0093, 0.65, share) +
-                     (stalling ? damper_element(2, "plr_bdq", "door", 1.6, 0.5, share)
-                               : "2 24 dor_door door\nInterior door, two-way flow\n"
-                                 " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n") +
-                     damper_element(3, "plr_bdf", "window", stalling ? 0.186 : 0.0186, 0.5, share));
+    if (!section_replace(&text, "3 ! flow elements:\n",
+                         "3 ! flow elements:\n" + damper_element(1, "plr_bdf", "crack", 0.0093, 0.65, share) +
+                             (stalling ? damper_element(2, "plr_bdq", "door", 1.6, 0.5, share)
+                                       : "2 24 dor_door door\nInterior door, two-way flow\n"
+                                         " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n") +
+                             damper_element(3, "plr_bdf", "window", stalling ? 0.186 : 0.0186, 0.5, share)))
+        return 7;
     if (!stalling &&
         !section_edit(&text, " ! flow paths:\n", [](std::vector<std::string>& rows, const std::string&) {
             // Fields: P# f from to element ... relHt (13) ... dir (22).
@@ -1975,12 +1982,11 @@ int fed_project(int rooms, const std::string& dir, const std::string& path) {
     if (!text_replace(&text, "1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n",
                       "1 CO2 ccf source\nConstant coefficient\n 2e-05 0 3 4\n"))
         return 5;
-    const size_t from = text.find("4 ! flow elements:\n"), to = text.find("-999\n", from);
-    if (from == std::string::npos || to == std::string::npos) return 5;
-    text.replace(
-        from, to - from,
-        "2 ! flow elements:\n1 29 fan_cmf supply\nConstant mass flow\n 0.05 0\n"
-        "2 23 plr_orfc outlet\nOrifice, 0.02 m2\n 7.65973e-05 0.0169706 0.5 0.02 0.159577 0.6 30 0 0\n");
+    if (!section_replace(
+            &text, "4 ! flow elements:\n",
+            "2 ! flow elements:\n1 29 fan_cmf supply\nConstant mass flow\n 0.05 0\n"
+            "2 23 plr_orfc outlet\nOrifice, 0.02 m2\n 7.65973e-05 0.0169706 0.5 0.02 0.159577 0.6 30 0 0\n"))
+        return 5;
     const bool edited =
         section_edit(&text, " ! initial zone concentrations:\n",
                      [](std::vector<std::string>& rows, std::string& head) {

@@ -997,8 +997,9 @@ static inline bool window_line_ends() {
 // A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
 static bool line_ended(int mode) {
     if (!reader_line_bound || mode != 0) return false;
-    if (reader_in_memory ? !window_line_ends() : !reader_active || reader_stopped || !reader_line_ends())
-        return false;
+    if (reader_in_memory ? !window_line_ends() : !reader_line_ends()) return false;
+    // A reader closed or stopped at the data's end holds no line to refuse.
+    if (!reader_active || reader_stopped) return false;
     char text[96];
     std::snprintf(text, sizeof text, "The line ends before its last value, in line %lld of ",
                   (long long)reader_line_at(reader_pos));

@@ -102,7 +102,7 @@ void run_control_convert(Conv* c, const std::string& description) {
 
     AmbientWeather w[2] = {};
     int64_t weather_line[2] = {0, 0};
-    int64_t weather_places[2][1] = {{0}, {0}};
+    int64_t weather_place[2] = {0, 0};
     static const char* const weather_names[2] = {"steady weather", "wind pressure test"};
     for (int k = 0; k < 2; k++) {
         if (k == 1 && c->level <= 1) {
@@ -110,7 +110,7 @@ void run_control_convert(Conv* c, const std::string& description) {
             // span of Ta of its own: what it refuses is the steady line's value.
             w[1] = w[0];
             weather_line[1] = weather_line[0];
-            section_bounds_check(BOUND_WEATHER, 1, &w[1], weather_places[0], "Run control",
+            section_bounds_check(BOUND_WEATHER, 1, &w[1], &weather_place[0], "Run control",
                                  "steady weather, which format level 1 takes for the wind pressure test too");
             break;
         }
@@ -127,8 +127,8 @@ void run_control_convert(Conv* c, const std::string& description) {
         }
         x.day_type = read_short(0, "day type");
         x.rh = 0.5f;
-        weather_places[k][0] = reader_tell();
-        section_bounds_check(BOUND_WEATHER, k, &x, weather_places[k], "Run control", weather_names[k]);
+        weather_place[k] = reader_tell();
+        section_bounds_check(BOUND_WEATHER, k, &x, &weather_place[k], "Run control", weather_names[k]);
     }
     SiteLocation site = {};
     site.latd = read_float(1, "latitude");

@@ -1285,6 +1285,14 @@ struct LinkLaw {
 char spline_bits(SplineLaw s) { return (char)((s.inverse ? 1 : 0) | (s.volume ? 2 : 0)); }
 SplineLaw spline_of_bits(char bits) { return SplineLaw{(bits & 1) != 0, (bits & 2) != 0}; }
 
+// A damper link's flow with the air `up` of its upwind side (damper_law), its dP < 0 branch eased
+// by `ease`, and its slope in `d`.
+[[gnu::always_inline]] inline double damper_link_flow(const LinkLaw& w, const NodeAir& up, double dP,
+                                                      double ease, double* d) {
+    return damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
+                      up.rho_mu, ease, d);
+}
+
 }  // namespace
 
 // The flow of link k by its law `kind` at the pressure difference dP, without its multiplier and
@@ -1298,9 +1306,7 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
                          dP, up.rho_mu, d);
     }
     if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
-    if (kind == DAMPER_LAW)
-        return damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
-                          up.rho_mu, ease, d);
+    if (kind == DAMPER_LAW) return damper_link_flow(w, up, dP, ease, d);
     if (kind == SPLINE_LAW)
         return spline_law_flow(spline_of_bits(w.basis), *static_cast<const SplineCurve*>(w.law), dP, up.rho, d);
     if (kind == TWO_WAY_LAW) {
@@ -1471,11 +1477,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             if (decltype(with_limits)::value && w.kind == LIMITED_LAW && w.own == DAMPER_LAW &&
                 limits[k].kind == LIMIT_NONE) {
                 // A damper without limits on its eased law: inline too.
-                const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
                 double d = 0;
-                f = damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0, dP,
-                               up.rho_mu, ease, &d) *
-                    w.scale;
+                f = damper_link_flow(w, airs[dP >= 0 || w.fan ? w.from : w.to], dP, ease, &d) * w.scale;
                 s = d * w.scale;
             } else if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
                 f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s, give, ease);
@@ -1488,8 +1491,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                                   w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu,
                                   &d);
                 } else if (w.kind == DAMPER_LAW) {
-                    f = damper_law(*static_cast<const ElementKept*>(w.law), w.basis == VOLUME ? up.rho : 1.0,
-                                   dP, up.rho_mu, 0.0, &d);
+                    f = damper_link_flow(w, up, dP, 0.0, &d);
                 } else if (w.kind == ELEMENT_LAW) {
                     f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
                 } else if (w.kind == SPLINE_LAW) {
