@@ -1,0 +1,147 @@
+// A library refused by "Browse ..." in the Data and Library Manager (its real template and
+// procedure): for damaged libraries of every kind, browsed into an empty manager or over an
+// earlier library, the manager stands as before — the same list, name and description —, "Copy ->"
+// brings nothing of the refused file into the project, "Save As ..." writes the library open
+// before, and the project saved afterwards reopens with no message.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "LibraryDamages.h"
+#include "VORODID.h"
+#include "core/MsgBox.h"
+#include "elements/ui/LibDlg.h"
+#include "library/Library.h"
+#include "project/PrjWorld.h"
+#include "shell/FileDialog.h"
+#include "shell/Startup.h"
+
+namespace {
+
+std::deque<std::string> file_answers;
+
+BOOL scripted_file_dialog(OPENFILENAMEA* record, int) {
+    if (file_answers.empty()) return FALSE;
+    std::snprintf(record->lpstrFile, record->nMaxFile, "%s", file_answers.front().c_str());
+    file_answers.pop_front();
+    if (record->lpstrFileTitle) record->lpstrFileTitle[0] = '\0';
+    return TRUE;
+}
+
+struct RefusedLibrary : ProjectWorld {
+    HWND dialog = nullptr;
+
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        std::snprintf(library_backup_path, sizeof library_backup_path, "%s", dir.file("LIBRARY.BKP").c_str());
+        file_dialog_set_platform(scripted_file_dialog);
+        message_box_set_unattended(true);
+        error_mode = 2;
+    }
+    void TearDown() override {
+        if (dialog) DestroyWindow(dialog);
+        library_lists_free();
+        library_manager_reset();
+        file_dialog_set_platform(nullptr);
+        file_answers.clear();
+        message_box_set_unattended(false);
+        error_mode = 0;
+        ProjectWorld::TearDown();
+    }
+    void open(int type) {
+        library_manager_setup(type, 1, 0);
+        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIBRARY_MANAGER), nullptr,
+                                    LibraryManagerDlgProc, 0);
+        ASSERT_TRUE(dialog);
+    }
+    void close() {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        DestroyWindow(dialog);
+        dialog = nullptr;
+    }
+    std::string text(int id) {
+        char t[512] = "";
+        GetDlgItemTextA(dialog, id, t, sizeof t);
+        return t;
+    }
+    std::vector<std::string> names(int list) {
+        std::vector<std::string> out;
+        const int n = (int)SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            char t[64] = "";
+            SendDlgItemMessageA(dialog, list, LB_GETTEXT, i, (LPARAM)t);
+            out.push_back(t);
+        }
+        return out;
+    }
+    void click(int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    int boxes_saying(const std::string& what) {
+        int n = 0;
+        for (const ShownBox& b : message_box_history()) n += b.text.find(what) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(RefusedLibrary, NothingOfARefusedLibraryIsListedCopiedOrSaved) {
+    for (const LibraryDamage& d : library_damages) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(d.what) +
+                         (earlier ? ", over the earlier library" : ", into an empty manager"));
+            project_new_model();
+            library_manager_reset();
+            library_lists_free();
+            message_box_reset();
+            message_box_set_unattended(true);  // open_boxes below ends both
+            error_mode = 2;
+            const std::string ext = ".lb" + std::to_string(d.kind);
+            const std::string damaged = dir.file("damaged" + ext);
+            write_text_file(damaged, library_damaged_text(d));
+            if (earlier) {
+                const std::string kept = dir.file("earlier" + ext);
+                write_text_file(kept, read_text_file(fixture_path(d.fixture)));
+                std::snprintf(library_last_paths[d.kind], LIBRARY_PATH_SIZE, "%s", kept.c_str());
+            }
+            open(d.type);
+            const std::vector<std::string> listed = names(IDC_LIB_LIST);
+            const std::string name = text(IDC_LIB_NAME), description = text(IDC_LIB_DESCRIPTION);
+            ASSERT_EQ(listed.empty(), !earlier);
+            // What a save of the library open before the Browse writes.
+            const std::string expected = dir.file("expected" + ext);
+            ASSERT_EQ(library_file_write(expected.c_str(), description.c_str(), d.kind), 1);
+
+            file_answers = {damaged};
+            click(IDC_LIB_BROWSE);
+            EXPECT_EQ(boxes_saying("Failed to read library file: " + damaged), 1);
+            EXPECT_EQ(names(IDC_LIB_LIST), listed);
+            EXPECT_EQ(text(IDC_LIB_NAME), name);
+            EXPECT_EQ(text(IDC_LIB_DESCRIPTION), description);
+
+            // Every name listed copied: only the earlier library's records come.
+            SendDlgItemMessageA(dialog, IDC_LIB_LIST, LB_SETSEL, TRUE, -1);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_LIB_LIST, LBN_SELCHANGE), 0);
+            message_box_reset();
+            click(IDC_LIB_COPY_TO_PROJECT);
+            EXPECT_EQ(names(IDC_PRJ_LIST), listed);
+
+            const std::string after = dir.file("after" + ext);
+            file_answers = {after};
+            click(IDC_LIB_SAVE_AS);
+            EXPECT_EQ(read_text_file(after), read_text_file(expected));
+            close();
+            EXPECT_EQ(message_box_history().size(), 0u) << message_box_history()[0].text;
+
+            ASSERT_EQ(save_as("after.prj"), 0) << log.text();
+            int opened = 0;
+            EXPECT_EQ(open_boxes(dir.file("after.prj"), &opened), std::vector<std::string>{});
+            EXPECT_EQ(opened, 1);
+        }
+    }
+}
+
+}  // namespace
