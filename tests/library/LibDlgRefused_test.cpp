@@ -15,10 +15,15 @@
 
 #include "LibraryDamages.h"
 #include "VORODID.h"
+#include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/MsgBox.h"
+#include "elements/FlowElement.h"
 #include "elements/ui/LibDlg.h"
 #include "library/Library.h"
 #include "project/PrjWorld.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
 #include "shell/FileDialog.h"
 #include "shell/Startup.h"
 
@@ -81,6 +86,23 @@ struct RefusedLibrary : ProjectWorld {
         return out;
     }
     void click(int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The number of project elements of the data type's list.
+    int names_of_project(int type) {
+        switch (type) {
+            case 1:
+                return list_length(species_list);
+            case 2:
+                return list_length(week_schedule_list);
+            case 3:
+                return list_length(wind_profile_list);
+            case 4:
+                return list_length(afe_list);
+            case 5:
+                return list_length(dfe_list);
+            default:
+                return list_length(super_element_list);
+        }
+    }
     int boxes_saying(const std::string& what) {
         int n = 0;
         for (const ShownBox& b : message_box_history()) n += b.text.find(what) != std::string::npos;
@@ -142,6 +164,52 @@ TEST_F(RefusedLibrary, NothingOfARefusedLibraryIsListedCopiedOrSaved) {
             EXPECT_EQ(opened, 1);
         }
     }
+}
+
+// The library last used for the kind, damaged since: the manager opens with the library side empty
+// and unnamed, and nothing of the file reaches the project.
+TEST_F(RefusedLibrary, ARememberedLibraryRefusedOnOpeningLeavesTheSideEmpty) {
+    for (const LibraryDamage& d : library_damages) {
+        SCOPED_TRACE(d.what);
+        library_manager_reset();
+        const std::string damaged = dir.file("remembered.lb" + std::to_string(d.kind));
+        write_text_file(damaged, library_damaged_text(d));
+        std::snprintf(library_last_paths[d.kind], LIBRARY_PATH_SIZE, "%s", damaged.c_str());
+        open(d.type);
+        EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{});
+        EXPECT_EQ(text(IDC_LIB_NAME), "");
+        EXPECT_EQ(text(IDC_LIB_DESCRIPTION), "");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIB_COPY_TO_PROJECT)));
+        close();
+        EXPECT_EQ(names_of_project(d.type), 0);
+    }
+}
+
+// Changes not saved before a refused Browse (answered No to the save question) stay, still to be
+// saved: the library is the one open before, changed.
+TEST_F(RefusedLibrary, UnsavedChangesStayAfterARefusedBrowse) {
+    const std::string kept = dir.file("walls.lb2");
+    write_text_file(kept, read_text_file(fixture_path("walls.lb2")));
+    std::snprintf(library_last_paths[2], LIBRARY_PATH_SIZE, "%s", kept.c_str());
+    open(3);
+    const int at =
+        (int)SendDlgItemMessageA(dialog, IDC_LIB_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "flat");
+    SendDlgItemMessageA(dialog, IDC_LIB_LIST, LB_SETSEL, TRUE, at);
+    message_box_script({ANSWER_YES});
+    click(IDC_LIB_DELETE);
+    ASSERT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{"wall"});
+
+    const std::string damaged = dir.file("damaged.lb2");
+    write_text_file(damaged, library_damaged_text(library_damages[0]));
+    message_box_script({ANSWER_NO});
+    file_answers = {damaged};
+    click(IDC_LIB_BROWSE);
+    EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{"wall"});
+    EXPECT_EQ(text(IDC_LIB_NAME), "walls.lb2");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIB_SAVE)));
+    click(IDC_LIB_SAVE);
+    const std::string saved = read_text_file(kept);
+    EXPECT_NE(saved.find("1 ! wind pressure profiles:\n1 4 2 wall\n"), std::string::npos) << saved;
 }
 
 }  // namespace
