@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "LibraryDamages.h"
+#include "ManagerDriver.h"
 #include "VORODID.h"
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
@@ -29,19 +29,7 @@
 
 namespace {
 
-std::deque<std::string> file_answers;
-
-BOOL scripted_file_dialog(OPENFILENAMEA* record, int) {
-    if (file_answers.empty()) return FALSE;
-    std::snprintf(record->lpstrFile, record->nMaxFile, "%s", file_answers.front().c_str());
-    file_answers.pop_front();
-    if (record->lpstrFileTitle) record->lpstrFileTitle[0] = '\0';
-    return TRUE;
-}
-
-struct RefusedLibrary : ProjectWorld {
-    HWND dialog = nullptr;
-
+struct RefusedLibrary : ProjectWorld, ManagerDriver {
     void SetUp() override {
         ProjectWorld::SetUp();
         std::snprintf(library_backup_path, sizeof library_backup_path, "%s", dir.file("LIBRARY.BKP").c_str());
@@ -54,38 +42,16 @@ struct RefusedLibrary : ProjectWorld {
         library_lists_free();
         library_manager_reset();
         file_dialog_set_platform(nullptr);
-        file_answers.clear();
+        file_answers().clear();
         message_box_set_unattended(false);
         error_mode = 0;
         ProjectWorld::TearDown();
     }
-    void open(int type) {
-        library_manager_setup(type, 1, 0);
-        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIBRARY_MANAGER), nullptr,
-                                    LibraryManagerDlgProc, 0);
-        ASSERT_TRUE(dialog);
-    }
     void close() {
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        click(IDCANCEL);
         DestroyWindow(dialog);
         dialog = nullptr;
     }
-    std::string text(int id) {
-        char t[512] = "";
-        GetDlgItemTextA(dialog, id, t, sizeof t);
-        return t;
-    }
-    std::vector<std::string> names(int list) {
-        std::vector<std::string> out;
-        const int n = (int)SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0);
-        for (int i = 0; i < n; i++) {
-            char t[64] = "";
-            SendDlgItemMessageA(dialog, list, LB_GETTEXT, i, (LPARAM)t);
-            out.push_back(t);
-        }
-        return out;
-    }
-    void click(int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     // The number of project elements of the data type's list.
     int names_of_project(int type) {
         switch (type) {
@@ -137,7 +103,7 @@ TEST_F(RefusedLibrary, NothingOfARefusedLibraryIsListedCopiedOrSaved) {
             const std::string expected = dir.file("expected" + ext);
             ASSERT_EQ(library_file_write(expected.c_str(), description.c_str(), d.kind), 1);
 
-            file_answers = {damaged};
+            file_answers() = {damaged};
             click(IDC_LIB_BROWSE);
             EXPECT_EQ(boxes_saying("Failed to read library file: " + damaged), 1);
             EXPECT_EQ(names(IDC_LIB_LIST), listed);
@@ -152,7 +118,7 @@ TEST_F(RefusedLibrary, NothingOfARefusedLibraryIsListedCopiedOrSaved) {
             EXPECT_EQ(names(IDC_PRJ_LIST), listed);
 
             const std::string after = dir.file("after" + ext);
-            file_answers = {after};
+            file_answers() = {after};
             click(IDC_LIB_SAVE_AS);
             EXPECT_EQ(read_text_file(after), read_text_file(expected));
             close();
@@ -179,7 +145,7 @@ TEST_F(RefusedLibrary, ARememberedLibraryRefusedOnOpeningLeavesTheSideEmpty) {
         EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{});
         EXPECT_EQ(text(IDC_LIB_NAME), "");
         EXPECT_EQ(text(IDC_LIB_DESCRIPTION), "");
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIB_COPY_TO_PROJECT)));
+        EXPECT_FALSE(enabled(IDC_LIB_COPY_TO_PROJECT));
         close();
         EXPECT_EQ(names_of_project(d.type), 0);
     }
@@ -202,11 +168,11 @@ TEST_F(RefusedLibrary, UnsavedChangesStayAfterARefusedBrowse) {
     const std::string damaged = dir.file("damaged.lb2");
     write_text_file(damaged, library_damaged_text(library_damages[0]));
     message_box_script({ANSWER_NO});
-    file_answers = {damaged};
+    file_answers() = {damaged};
     click(IDC_LIB_BROWSE);
     EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{"wall"});
     EXPECT_EQ(text(IDC_LIB_NAME), "walls.lb2");
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIB_SAVE)));
+    EXPECT_TRUE(enabled(IDC_LIB_SAVE));
     click(IDC_LIB_SAVE);
     const std::string saved = read_text_file(kept);
     EXPECT_NE(saved.find("1 ! wind pressure profiles:\n1 4 2 wall\n"), std::string::npos) << saved;
