@@ -1,8 +1,10 @@
 // Library files: header, description, the sections of the kind and the end line.
 #include "library/Library.h"
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -423,6 +425,71 @@ void library_lists_free() {
 void library_lists_start() {
     library_lists_free();
     library_pool = pool_create(LIBRARY_POOL_BLOCK, "mblock");
+}
+
+namespace {
+
+template <class T>
+void** slot(T** head) {
+    return reinterpret_cast<void**>(head);
+}
+
+// Every global of the library side: the pool, each list head and each free chain.
+using LibrarySide = std::array<void*, 22>;
+std::array<void**, 22> library_side_slots() {
+    return {slot(&library_pool),
+            slot(&species_lib_list),
+            slot(&species_lib_free_list),
+            slot(&exposure_limit_lib_list),
+            slot(&filter_element_lib_list),
+            slot(&filter_element_lib_free_list),
+            slot(&kinetic_lib_list),
+            slot(&kinetic_lib_free_list),
+            slot(&cse_lib_list),
+            slot(&cse_lib_free_list),
+            slot(&day_schedule_lib_list),
+            slot(&day_schedule_lib_free_list),
+            slot(&week_schedule_lib_list),
+            slot(&week_schedule_lib_free_list),
+            slot(&wind_profile_lib_list),
+            slot(&wind_profile_lib_free_list),
+            slot(&afe_lib_list),
+            slot(&afe_lib_free_list),
+            slot(&dfe_lib_list),
+            slot(&dfe_lib_free_list),
+            slot(&super_element_lib_list),
+            slot(&super_element_lib_free_list)};
+}
+
+// Exchanges the library side with the one kept in `kept`.
+void library_side_swap(LibrarySide& kept) {
+    const std::array<void**, 22> slots = library_side_slots();
+    for (size_t i = 0; i < slots.size(); i++) std::swap(*slots[i], kept[i]);
+}
+
+}  // namespace
+
+int library_file_open(char* path, char* description, int kind) {
+    // The file is read into a side of its own while the earlier library waits apart, so that a
+    // refusal cannot leave a record of it where the manager lists, copies or saves.
+    LibrarySide earlier{};
+    library_side_swap(earlier);
+    library_pool = pool_create(LIBRARY_POOL_BLOCK, "mblock");
+    char read_path[LIBRARY_PATH_SIZE];
+    text_printf(read_path, sizeof read_path, "%s", path);
+    char text[LIBRARY_DESC_SIZE];
+    const int read = library_file_read(read_path, text, kind);
+    if (read) {
+        library_side_swap(earlier);
+        library_lists_free();
+        library_side_swap(earlier);
+        text_printf(path, LIBRARY_PATH_SIZE, "%s", read_path);
+        text_printf(description, LIBRARY_DESC_SIZE, "%s", text);
+        return 1;
+    }
+    library_lists_free();
+    library_side_swap(earlier);
+    return 0;
 }
 
 void library_count_library_uses(int type) {

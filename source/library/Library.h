@@ -74,6 +74,12 @@ int library_file_write(const char* path, const char* description, int kind);
 void library_lists_free();
 // library_lists_free and a new, empty library_pool.
 void library_lists_start();
+// Reads the library file of the kind as the open library, in place of the one open (the library
+// lists and library_pool, which may hold a library or be empty). 1 read: the earlier library is
+// released, path may name library_backup_path (the converted copy) and description holds the
+// file's. 0 refused (reported): everything read of the file is released and the earlier library
+// is open as it was, its records and pool untouched; path and description are left as they were.
+int library_file_open(char* path, char* description, int kind);
 // Recounts the use counts inside the library for a data type of the manager: 9 day schedules
 // by the library week schedules, 1 species by the filter elements, reactions and source/sink
 // elements, 7 filter elements, 4 airflow elements and 6 source/sink elements by the super

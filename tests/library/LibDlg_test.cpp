@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "elements/FlowElement.h"
 #include "library/LibConvert.h"
 #include "library/LibCopy.h"
+#include "ManagerDriver.h"
 #include "elements/ui/LibDlg.h"
 #include "library/Library.h"
 #include "model/Contssw.h"
@@ -40,24 +40,6 @@ std::string fixture_path(const std::string& name) {
     return std::string(VORODID_FIXTURES) + "/library/" + name;
 }
 
-// Answers of the file dialogs, in order: a path, or "" for Cancel.
-std::deque<std::string>& file_answers() {
-    static std::deque<std::string> answers;
-    return answers;
-}
-int file_dialogs_shown = 0;
-
-BOOL scripted_file_dialog(OPENFILENAMEA* record, int) {
-    file_dialogs_shown++;
-    if (file_answers().empty()) return FALSE;
-    std::string path = file_answers().front();
-    file_answers().pop_front();
-    if (path.empty()) return FALSE;
-    std::snprintf(record->lpstrFile, record->nMaxFile, "%s", path.c_str());
-    if (record->lpstrFileTitle) record->lpstrFileTitle[0] = '\0';
-    return TRUE;
-}
-
 int edit_calls = 0;
 int edit_mode_seen = -1;
 // Edit handler of the orifice type: doubles the area, accepted.
@@ -68,11 +50,10 @@ int orifice_edit(FlowElement* element, FlowElement**, void*) {
     return 1;
 }
 
-struct LibraryManager : ::testing::Test {
+struct LibraryManager : ::testing::Test, ManagerDriver {
     ReporterReset reporter;
     LogCapture log;
     TempDir dir;
-    HWND dialog = nullptr;
 
     void SetUp() override {
         reader_reset();
@@ -117,32 +98,6 @@ struct LibraryManager : ::testing::Test {
         std::snprintf(library_last_paths[kind], sizeof library_last_paths[kind], "%s", path.c_str());
         return path;
     }
-    void open(int type, int category = 1, int unit = 0) {
-        library_manager_setup(type, category, unit);
-        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIBRARY_MANAGER), nullptr,
-                                    LibraryManagerDlgProc, 0);
-        ASSERT_TRUE(dialog);
-    }
-    std::string text(int id) {
-        char t[512] = "";
-        GetDlgItemTextA(dialog, id, t, sizeof t);
-        return t;
-    }
-    std::string caption() {
-        char t[256] = "";
-        GetWindowTextA(dialog, t, sizeof t);
-        return t;
-    }
-    std::vector<std::string> names(int list) {
-        std::vector<std::string> out;
-        int n = (int)SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0);
-        for (int i = 0; i < n; i++) {
-            char t[64] = "";
-            SendDlgItemMessageA(dialog, list, LB_GETTEXT, i, (LPARAM)t);
-            out.push_back(t);
-        }
-        return out;
-    }
     void select(int list, const std::vector<std::string>& which) {
         SendDlgItemMessageA(dialog, list, LB_SETSEL, FALSE, -1);
         for (const std::string& name : which) {
@@ -155,8 +110,6 @@ struct LibraryManager : ::testing::Test {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), 0);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0xFFFF, 0), 0);  // no command: buttons as they are
     }
-    void click(int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    bool enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
     std::vector<std::string> boxes() {
         std::vector<std::string> out;
         for (const ShownBox& b : message_box_history()) out.push_back(b.text);

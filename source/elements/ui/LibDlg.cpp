@@ -365,27 +365,26 @@ void file_show(HWND dialog, const char* name) {
     SetDlgItemTextA(dialog, IDC_LIB_DESCRIPTION, lm.description);
 }
 
-// Reads the file into a fresh library. Shows its name, or "(converted)" for a converted copy.
-void library_load(HWND dialog, const char* path) {
-    library_lists_start();
-    std::snprintf(lm.path, sizeof lm.path, "%s", path);
-    lm.description[0] = '\0';
-    if (library_file_read(lm.path, lm.description, lm.kind)) {
-        lm.from_file = 1;
-        if (library_backup_path[0] && std::strcmp(lm.path, library_backup_path) == 0) {
-            lm.path[0] = '\0';
-            file_show(dialog, "(converted)");
-        } else {
-            std::snprintf(library_last_paths[lm.kind], LIBRARY_PATH_SIZE, "%s", lm.path);
-            file_show(dialog, file_name(lm.path).c_str());
-        }
-    } else {
+// Opens the file as the library in place of the open one and shows its name, or "(converted)"
+// for a converted copy. A refused file leaves the manager as it was (false).
+bool library_load(HWND dialog, const char* path) {
+    char read_path[LIBRARY_PATH_SIZE];
+    std::snprintf(read_path, sizeof read_path, "%s", path);
+    char description[LIBRARY_DESC_SIZE] = "";
+    if (!library_file_open(read_path, description, lm.kind)) return false;
+    std::snprintf(lm.description, sizeof lm.description, "%s", description);
+    std::snprintf(lm.path, sizeof lm.path, "%s", read_path);
+    lm.from_file = 1;
+    if (library_backup_path[0] && std::strcmp(lm.path, library_backup_path) == 0) {
         lm.path[0] = '\0';
-        lm.from_file = 0;
-        file_show(dialog, "");
+        file_show(dialog, "(converted)");
+    } else {
+        std::snprintf(library_last_paths[lm.kind], LIBRARY_PATH_SIZE, "%s", lm.path);
+        file_show(dialog, file_name(lm.path).c_str());
     }
     lm.changed = 0;
     library_count_library_uses(lm.type);
+    return true;
 }
 
 void extension_of(char* out, size_t size, int kind) { text_printf(out, size, "LB%d", kind); }
@@ -535,7 +534,8 @@ void manager_open(HWND dialog) {
     } else {
         lm.available = 1;
         library_lists_start();
-        if (library_last_paths[lm.kind][0]) library_load(dialog, library_last_paths[lm.kind]);
+        if (library_last_paths[lm.kind][0] && !library_load(dialog, library_last_paths[lm.kind]))
+            file_show(dialog, "");
     }
     if (lm.available) {
         library_list_fill(dialog, nullptr);
@@ -585,7 +585,7 @@ void browse(HWND dialog) {
         ERR_REPORT(SEV_ERROR, "Invalid library file extension: ", got.c_str());
         return;
     }
-    library_load(dialog, path);
+    if (!library_load(dialog, path)) return;  // the library open before stays, as it was
     library_list_fill(dialog, nullptr);
     project_list_fill(dialog, nullptr);
 }
