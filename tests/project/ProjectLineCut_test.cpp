@@ -107,15 +107,22 @@ TEST_F(ProjectLineCut, EveryLineCutOrWithAValueTwiceIsRefusedAtThatLine) {
             const std::string& line = lines[number - 1];
             const auto values = values_of(line);
             if (values.empty() || line[values[0].first] == '*') continue;
-            // A line read whole takes a word more, as it takes any text.
+            // A line read whole takes a word more, as it takes any text in place of its last word (a
+            // path may be named by a message once it is read).
+            const size_t last_end = values.back().first + values.back().second;
+            const std::string left_over = line.substr(0, last_end) + " 7" + line.substr(last_end);
             std::vector<std::string> probe = lines;
-            probe[number - 1] = line + " 7";
-            if (open_damaged(text_of_lines(probe), &refusal) == 1) {
+            probe[number - 1] = left_over;
+            if (open_damaged(text_of_lines(probe), &refusal) != 0) {
+                probe[number - 1] =
+                    line.substr(0, values.back().first) + "Any text, 7 words" + line.substr(last_end);
+                EXPECT_NE(open_damaged(text_of_lines(probe), &refusal), 0)
+                    << "line " << number << " " << refusal;
                 whole++;
                 continue;
             }
             checked++;
-            expect_refused_at(lines, number, line + " 7", "a value left over");
+            expect_refused_at(lines, number, left_over, "a value left over");
             for (size_t k = 1; k < values.size(); k++)
                 expect_refused_at(lines, number, line.substr(0, values[k - 1].first + values[k - 1].second),
                                   "cut after " + std::to_string(k) + " values");
