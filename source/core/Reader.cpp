@@ -484,11 +484,19 @@ int reader_at_end() {
     return 0;
 }
 
+static void memory_advance(int64_t to);
+
 int reader_line_ends() {
     if (!reader_active || reader_stopped || reader_at_line_start) return 1;
     if (reader_in_memory) {
         for (int64_t at = reader_pos;; at++) {
-            if (at >= reader_size && !window_more(reader_pos)) return 1;
+            if (at >= reader_size && !window_more(reader_pos)) {
+                // A window too small to hold the blanks before the line's next character: they
+                // are passed, as the next token's read passes them.
+                if (win_eof || at == reader_pos) return 1;
+                memory_advance(at);
+                if (!window_more(reader_pos)) return 1;
+            }
             const char c = nxtreadbuf[at - win_base];
             if (c == '\n' || c == '!') return 1;
             if (!token_blank(c)) return 0;

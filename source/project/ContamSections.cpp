@@ -452,12 +452,14 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
         flt->number = i;
         section_record_number_read(i, "Filter number mis-match: ");
         int32_t element_number = read_int(0, "filter element number");
+        const int64_t element_at = section_token_mark();
         int16_t count = section_short_read(0, "loading count", "filter", i);
         flt->loading_count = count;
         FilterElement* e = nullptr;
         if (element_number < 1 || element_number > filter_element_numbers_count ||
             !filter_element_numbers[element_number])
-            ERR_REPORT(SEV_ERROR, "Invalid filter element number: ", fmt_long(element_number));
+            ERR_REPORT(SEV_ERROR, "Invalid filter element number: ", fmt_long(element_number),
+                       section_mark_place(element_at));
         else
             e = filter_element_numbers[element_number];
         flt->element = e;

@@ -257,8 +257,10 @@ void sections_read() {
     if (errors_counted()) return;
     read_annotations(pool);
     if (errors_counted()) return;
+    // A value left on the last end line is refused there, as the next count's read refuses it
+    // on any other.
     char rest[HEADER_LINE_SIZE];
-    read_token(rest, 2, (int)sizeof rest);
+    read_token(rest, reader_line_ends() ? 2 : 1, (int)sizeof rest);
 }
 
 // Files of version 2.4 without a revision letter: a sensor of a contaminant in a zone with
@@ -328,7 +330,9 @@ int project_file_read(const char* path) {
         ERR_REPORT(SEV_WARNING, text);
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    reader_values_named = 1;
+    // Each line's values are read on that line: a line cut short or with a value left over is
+    // refused at it, not filled from or into the line after it.
+    reader_values_named = reader_rest_refused = reader_line_bound = 1;
     section_code_store(&log_echo, read_short_wide(0, "echo flag"), 0, 1, "echo flag", "header", 0);
     if (description_read(project_description, PROJECT_DESCRIPTION_SIZE) != 0) project_description[0] = '\0';
     if (!errors_counted()) {
@@ -337,7 +341,7 @@ int project_file_read(const char* path) {
         sections_read();
         section_values_checked = 0;
     }
-    reader_values_named = 0;
+    reader_values_named = reader_rest_refused = reader_line_bound = 0;
     reader_close();
 
     if (errors_counted()) {

@@ -260,8 +260,11 @@ static void rvals_read() {
             section_code_refuse("rvals count", "run control", 0, count);
         } else {
             rvals_new(count);
+            // The values stand on the line below their count, as Save writes them, or after it on
+            // its line.
+            const int first_mode = reader_line_ends() ? 1 : 0;
             for (int32_t i = 0; i < count; i++) {
-                rc.rvals[i] = read_float(0, "rvals");
+                rc.rvals[i] = read_float(i == 0 ? first_mode : 0, "rvals");
                 if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors) break;
             }
         }
@@ -429,7 +432,9 @@ void read_run_control() {
             std::snprintf(field, sizeof field, "%s", flag_names[i]);
         else
             std::snprintf(field, sizeof field, "output flag %d", i);
-        section_code_store(&rc.flags[i], read_int(0, field), 0, 1, field, "run control", 0);
+        // Three lines: the list's with the first three, the next eight, and the rest.
+        section_code_store(&rc.flags[i], read_int(i == 3 || i == 11 ? 1 : 0, field), 0, 1, field, "run control",
+                           0);
     }
     // Files saved before revision b did not write these four flags with the density option.
     if ((unsigned char)file_revision < (unsigned char)'b' && rc.tsdens != 0)

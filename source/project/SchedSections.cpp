@@ -127,8 +127,9 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
             Ctm = static_cast<Species**>(mem_alloc(sizeof(Species*) * (size_t)m, "Ctm"));
             ctm_count = m;
             ctm_numbers = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * (size_t)m, "ctmnr"));
+            // The species' numbers stand on the line below their count.
             for (int32_t j = 0; j < m; j++) {
-                ctm_numbers[j] = read_int(0, "species number");
+                ctm_numbers[j] = read_int(j == 0 ? 1 : 0, "species number");
                 // A species twice in the set would leave the set one species longer than
                 // the species marked, which no save could write.
                 for (int32_t k = 0; k < j; k++)

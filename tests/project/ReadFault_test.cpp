@@ -53,7 +53,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"filter elements", "1 spf 1 0.1 100 0 0 Asuper", "1 spf 1 0.1 100 0 9 Asuper",
          {"Invalid unit index, filter element 1: 9 in line 202 of @"}},
         {"filters", "  1   2   1\n   0.1 2", "  1   9   1\n   0.1 2",
-         {"Invalid filter element number: 9"}},
+         {"Invalid filter element number: 9 in line 227 of @"}},
         {"source/sink elements", "1 CO2 ccf a_ccf", "1 XYZ ccf a_ccf", {"Name not found: XYZ in line 244 of @"}},
         {"airflow elements", "1 23 plr_orfc e00orfc", "2 23 plr_orfc e00orfc",
          {"Element number mis-match: 1: 2 in line 280 of @"}},
