@@ -86,7 +86,8 @@ void weather_file_skip() {
     char name[TEXT];
     token_read(name, 0, TEXT);
     double value;
-    if (name[0] && parse_double(name, &value) == 0) convert_refuse(name, " stands after the line's last field");
+    if (name[0] && parse_double(name, &value) == 0)
+        convert_refuse(name, " stands after the line's last field");
 }
 
 void run_control_convert(Conv* c, const std::string& description) {

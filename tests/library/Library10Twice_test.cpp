@@ -75,8 +75,8 @@ TEST_F(Library10Twice, EachKindOfLineIsRefusedAtItsLineNamingTheValueLeftOver) {
     struct Case {
         const char* fixture;
         int kind;
-        int line;   // the line damaged, from 1
-        int token;  // the token written twice, from 0
+        int line;             // the line damaged, from 1
+        int token;            // the token written twice, from 0
         const char* refusal;  // before ", in line <line> of <file>"
     };
     const Case cases[] = {
@@ -105,13 +105,14 @@ TEST_F(Library10Twice, EachKindOfLineIsRefusedAtItsLineNamingTheValueLeftOver) {
     for (const Case& c : cases) {
         std::vector<std::string> lines = lines_in(read_text_file(fixture_path(c.fixture)));
         ASSERT_TRUE(token_twice(&lines[(size_t)c.line - 1], c.token)) << c.fixture << " " << c.line;
-        SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + ": " + lines[(size_t)c.line - 1]);
+        SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + ": " +
+                     lines[(size_t)c.line - 1]);
         int read = -1;
         const std::vector<std::string> boxes = said(c.fixture, text_of_lines(lines), c.kind, &read);
         EXPECT_EQ(read, 0);
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(c.line) + " of " +
-                                user_file);
+        EXPECT_EQ(boxes[0], "ERROR: " + std::string(c.refusal) + ", in line " + std::to_string(c.line) +
+                                " of " + user_file);
     }
 }
 
@@ -135,7 +136,8 @@ TEST_F(Library10Twice, EveryValueWrittenTwiceIsRefusedAtItsLineOrReadUnchanged) 
         const std::string as_it_was = saved(library.kind);
         for (int at = 0; at < (int)lines.size(); at++) {
             const std::vector<int>& texts = library.descriptions;
-            if (std::find(texts.begin(), texts.end(), at + 1) != texts.end() || lines[(size_t)at][0] == '!') continue;
+            if (std::find(texts.begin(), texts.end(), at + 1) != texts.end() || lines[(size_t)at][0] == '!')
+                continue;
             for (int token = 0;; token++) {
                 std::vector<std::string> damaged = lines;
                 if (!token_twice(&damaged[(size_t)at], token)) break;
@@ -149,7 +151,8 @@ TEST_F(Library10Twice, EveryValueWrittenTwiceIsRefusedAtItsLineOrReadUnchanged) 
                     continue;
                 }
                 ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-                EXPECT_NE(boxes[0].find(" line " + std::to_string(at + 1) + " of " + user_file), std::string::npos)
+                EXPECT_NE(boxes[0].find(" line " + std::to_string(at + 1) + " of " + user_file),
+                          std::string::npos)
                     << boxes[0];
             }
         }
@@ -172,9 +175,11 @@ TEST_F(Library10Twice, AHeaderOfFewerThanThreeWordsIsRefusedForEveryKind) {
             lines[0] = cut;
             SCOPED_TRACE(std::string(library.fixture) + ": " + cut);
             int read = -1;
-            const std::vector<std::string> boxes = said(library.fixture, text_of_lines(lines), library.kind, &read);
+            const std::vector<std::string> boxes =
+                said(library.fixture, text_of_lines(lines), library.kind, &read);
             EXPECT_EQ(read, 0);
-            EXPECT_EQ(boxes, std::vector<std::string>{"ERROR: Not a VorodiD 2.4 library, in line 1 of " + user_file});
+            EXPECT_EQ(boxes, std::vector<std::string>{"ERROR: Not a VorodiD 2.4 library, in line 1 of " +
+                                                      user_file});
             EXPECT_STREQ(path, user_file.c_str());
             EXPECT_EQ(week_schedule_lib_list, nullptr);
             EXPECT_EQ(day_schedule_lib_list, nullptr);
@@ -183,8 +188,9 @@ TEST_F(Library10Twice, AHeaderOfFewerThanThreeWordsIsRefusedForEveryKind) {
         lines[0] = header;
         lines[0].replace(first + 1, 7, "Vorodid");
         int read = -1;
-        EXPECT_EQ(said(library.fixture, text_of_lines(lines), library.kind, &read),
-                  std::vector<std::string>{"ERROR: Not a VorodiD 2.4 library: Vorodid, in line 1 of " + user_file});
+        EXPECT_EQ(
+            said(library.fixture, text_of_lines(lines), library.kind, &read),
+            std::vector<std::string>{"ERROR: Not a VorodiD 2.4 library: Vorodid, in line 1 of " + user_file});
         EXPECT_EQ(read, 0);
     }
     // The older form is the one whose first line lacks the kind's header word: still read as it.

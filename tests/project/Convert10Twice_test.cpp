@@ -34,9 +34,9 @@ struct Convert10Twice : ConvertWorld {
 TEST_F(Convert10Twice, EachKindOfLineIsRefusedAtItsLineNamingTheValueLeftOver) {
     struct Case {
         const char* fixture;
-        const char* anchor;  // text of the line damaged (the first line holding it)
-        int after;           // lines below the anchor's
-        int token;           // the token written twice, from 0
+        const char* anchor;   // text of the line damaged (the first line holding it)
+        int after;            // lines below the anchor's
+        int token;            // the token written twice, from 0
         const char* refusal;  // before the place
     };
     const Case cases[] = {
@@ -112,8 +112,8 @@ TEST_F(Convert10Twice, EveryValueWrittenTwiceIsRefusedAtItsLineOrOpensUnchanged)
         std::vector<int> texts;
         for (const char* text : {"A small house", "weekday", "all days", "flat wall", "react", "twenty",
                                  "generator", " 1e-06 0 0 0", "1 23 plr_orfc e00orfc", "Orifice of 0.01 m2",
-                                 " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 1 1", "in and out", "person",
-                                 "1 a note here"})
+                                 " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 1 1", "in and out",
+                                 "person", "1 a note here"})
             texts.push_back((int)(std::find(lines.begin(), lines.end(), text) - lines.begin()));
         for (int at = 0; at < (int)lines.size(); at++) {
             if (std::find(texts.begin(), texts.end(), at) != texts.end()) continue;
