@@ -14,14 +14,6 @@
 namespace {
 
 struct Convert10Twice : ConvertWorld {
-    // The boxes of the open of text as the user's file "old.prj", closing lines apart.
-    std::vector<std::string> said(const std::string& text, int* opened) {
-        write_text_file(dir.file("old.prj"), text);
-        std::vector<std::string> boxes;
-        for (const std::string& box : open_boxes(dir.file("old.prj"), opened))
-            if (!closing(box)) boxes.push_back(box);
-        return boxes;
-    }
     // The project the open holds, as its save writes it.
     std::string saved() {
         EXPECT_EQ(save_as("saved.prj"), 0) << log.text();
