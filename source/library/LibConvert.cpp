@@ -78,7 +78,7 @@ int32_t day_schedules_10(FILE* out) {
             out_printf(out, " %s %g\n", fmt_time_hms(time), value);
         }
     }
-    section_end(out, "PRJ read error");
+    section_end_10(out, "PRJ read error");
     return n;
 }
 
@@ -105,7 +105,7 @@ void week_schedules_10(FILE* out, int32_t days) {
         }
         out_putc('\n', out);
     }
-    section_end(out, "PRJ read error");
+    section_end_10(out, "PRJ read error");
 }
 
 void wind_profiles_10(FILE* out) {
@@ -128,7 +128,7 @@ void wind_profiles_10(FILE* out) {
             out_printf(out, " %5.1f %6.3f\n", azimuth, cp);
         }
     }
-    section_end(out, "PRJ read error");
+    section_end_10(out, "PRJ read error");
 }
 
 // The element section: the count under the new title, then every line not beginning with
@@ -242,8 +242,8 @@ void filters_21(FILE* out) {
 
 // The frame of a library step: scratch output, input through the token reader, the header,
 // the sections, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
-// With rest_refused a value left on a line the step has read is refused (the 2.0 and later forms:
-// every value of theirs is read).
+// With rest_refused a value left on a line the step has read is refused (every form's values are
+// read: the 1.0 form's end-mark titles are passed over where they stand).
 template <class Body>
 int library_step(char* path, const char* header, bool rest_refused, Body body) {
     // Read back through the same stream for LIBRARY.BKP.
@@ -296,7 +296,7 @@ int library_convert_10_20(char* path, int kind) {
     }
     char header[64];
     text_printf(header, sizeof header, "%s VorodiD 2.0", library_kind_names[kind]);
-    return library_step(path, header, false, [kind](FILE* out) {
+    return library_step(path, header, true, [kind](FILE* out) {
         description_copy(out);
         char line[LINE_SIZE];
         read_token(line, 3, sizeof line);  // the second line of the old form

@@ -144,8 +144,8 @@ int library_version_settle(char* path, int kind) {
         std::fclose(f);
         char* words[3] = {};
         int n = header_words(line + text_utf8_mark(line), words);
-        if (n < 2 || std::strcmp(words[0], library_kind_names[kind]) != 0 ||
-            std::strcmp(words[1], "VorodiD") != 0) {
+        // The form without a header is the one whose first line lacks the kind's header word.
+        if (n < 1 || std::strcmp(words[0], library_kind_names[kind]) != 0) {
             if (other_kind_refuse(path, words, n, kind)) return 1;
             // Only schedule, profile and element libraries had a form without a header.
             if (kind < 1 || kind > 4) {
@@ -155,8 +155,14 @@ int library_version_settle(char* path, int kind) {
             if (convert(0, path, kind, n >= 1 ? words[0] : "") != 0) return 1;
             continue;
         }
+        // A header line cut short, or one of another program, is no library of this version:
+        // nothing after it is read.
         if (n < 3) {
             not_a_library(path, "");
+            return 1;
+        }
+        if (std::strcmp(words[1], "VorodiD") != 0) {
+            not_a_library(path, words[1]);
             return 1;
         }
         char version[8];

@@ -45,7 +45,7 @@ void ref_check(int value, int lo, int hi, const char* message, int record, const
     convert_refuse(message, text.c_str());
 }
 
-void end_test(Conv* c) { section_end(c->out, kRead); }
+void end_test(Conv* c) { section_end_10(c->out, kRead); }
 
 std::string name_read() {
     char buf[NAME];
@@ -78,6 +78,18 @@ int code_10_read(int mode, int lo, int hi, const char* field) {
     return value;
 }
 
+// A weather line of the 1.0 form may end in the name of its weather file, which the 2.0 text does
+// not take (it names none): one word that is no number, since a number there is the line's last
+// value moved along by one written twice, refused as a value left over.
+void weather_file_skip() {
+    if (reader_line_ends() || reader_refused()) return;
+    char name[TEXT];
+    token_read(name, 0, TEXT);
+    double value;
+    if (name[0] && parse_double(name, &value) == 0)
+        convert_refuse(name, " stands after the line's last field");
+}
+
 void run_control_convert(Conv* c, const std::string& description) {
     FILE* out = c->out;
     const Rc10Check checked;
@@ -98,7 +110,7 @@ void run_control_convert(Conv* c, const std::string& description) {
     int64_t wind_places[1] = {reader_tell()};
     section_bounds_check(BOUND_WIND, 0, &wind, wind_places, "Run control", "");
     // The block ends as a section does: its end mark begins the run-control block.
-    if (!reader_refused()) section_end_check("PRJ read error; call Dravik");
+    if (!reader_refused() && section_end_check("PRJ read error; call Dravik")) end_mark_title_skip();
 
     AmbientWeather w[2] = {};
     int64_t weather_line[2] = {0, 0};
@@ -129,6 +141,7 @@ void run_control_convert(Conv* c, const std::string& description) {
         x.rh = 0.5f;
         weather_place[k] = reader_tell();
         section_bounds_check(BOUND_WEATHER, k, &x, &weather_place[k], "Run control", weather_names[k]);
+        weather_file_skip();
     }
     SiteLocation site = {};
     site.latd = read_float(1, "latitude");
@@ -754,9 +767,10 @@ void annotations(Conv* c) {
 }  // namespace
 
 int project_convert_10_20(const char* path, const char* converted) {
+    // Every line's values are read, and a value left over is refused at its line: the titles
+    // after the end marks and a weather line's file name, which no step reads, are passed over
+    // where they stand.
     ConvertStep s{path, converted};
-    // The 1.0 form holds values no step reads (titles after the end marks, the weather line's end).
-    s.rest_refused = false;
     if (convert_open(&s, false) != 0) return 1;
     Conv c;
     c.out = s.out;

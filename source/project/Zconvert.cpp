@@ -526,6 +526,17 @@ void section_end(FILE* out, const char* message) {
     out_puts("-999\n", out);
 }
 
+void end_mark_title_skip() {
+    if (reader_line_ends()) return;
+    read_line(nullptr, 0);
+    reader_at_line_start = 1;
+}
+
+void section_end_10(FILE* out, const char* message) {
+    if (section_end_check(message)) end_mark_title_skip();
+    out_puts("-999\n", out);
+}
+
 int section_count() {
     char token[64] = "";
     token_read(token, 1, (int)sizeof token);

@@ -77,6 +77,12 @@ void section_end(FILE* out, const char* message);
 // The end of a section read: the first token of the next line must be -999, else ERROR "Section
 // end mark <token> is not -999" with its place, then the closing ERROR message. false then.
 bool section_end_check(const char* message);
+// The end of a section of the 1.0 form: section_end, and the rest of the end mark's line, where
+// the form writes the next section's title, which no step reads.
+void section_end_10(FILE* out, const char* message);
+// The rest of the line of an end mark of the 1.0 form just read (the next section's title) passed
+// over, where a value left on a line would be refused (rest_refused).
+void end_mark_title_skip();
 // The count of a section: the first token of the next line.
 int section_count();
 // The count of a section, written as "<count> ! <title>" and followed by heading when there

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "PrjWorld.h"
 #include "project/Z10TOZ20.h"
@@ -38,6 +39,14 @@ struct ConvertWorld : ProjectWorld {
         project_convert_steps[2] = project_convert_21_22;
         project_convert_steps[3] = project_convert_22_23;
         project_convert_steps[4] = project_convert_23_24;
+    }
+    // The boxes of the open of text as the user's file "old.prj", closing lines apart.
+    std::vector<std::string> said(const std::string& text, int* opened) {
+        write_text_file(dir.file("old.prj"), text);
+        std::vector<std::string> boxes;
+        for (const std::string& box : open_boxes(dir.file("old.prj"), opened))
+            if (!closing(box)) boxes.push_back(box);
+        return boxes;
     }
     bool has_line(const std::string& text, const std::string& line) {
         return ("\n" + text).find("\n" + line + "\n") != std::string::npos;

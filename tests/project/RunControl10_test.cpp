@@ -15,14 +15,6 @@
 namespace {
 
 struct RunControl10 : ConvertWorld {
-    // The boxes of the open of text as the user's file "old.prj", closing lines apart.
-    std::vector<std::string> said(const std::string& text, int* opened) {
-        write_text_file(dir.file("old.prj"), text);
-        std::vector<std::string> boxes;
-        for (const std::string& box : open_boxes(dir.file("old.prj"), opened))
-            if (!closing(box)) boxes.push_back(box);
-        return boxes;
-    }
     // The two forms: house_10.prj has one weather line (format level 1), empty_10.prj a second
     // one for the wind pressure test (level 3), so its later lines stand one lower.
     std::vector<std::string> form(int level) {
