@@ -42,13 +42,22 @@ void description_copy(FILE* out) {
 }
 
 // A count read as the first token of the next line; a negative count, or one larger than the
-// rest of the file can hold, is ERROR "Invalid number: " and 0.
+// rest of the file can hold, is ERROR "Invalid number: " and 0. The count stands alone on its
+// line in every form: a value left on the line before it (a section's end line) or after it (a
+// record's line taken for the count line, where that is missing or joined to the line above)
+// is refused at its own line, in the token reader's words.
 int32_t count_read() {
+    const int32_t rest_refused = reader_rest_refused;
+    reader_rest_refused = 1;
     int32_t n = read_int(1);
+    reader_rest_refused = rest_refused;
     if (n < 0 || !section_count_fits(n)) {
         number_refuse("Invalid number: ", n);
         return 0;
     }
+    char rest[LINE_SIZE];
+    if (!reader_refused() && !reader_line_ends() && read_token(rest, 0, sizeof rest))
+        convert_refuse(rest, " stands after the line's last field");
     return n;
 }
 
@@ -273,7 +282,7 @@ int library_step(char* path, const char* header, bool rest_refused, Body body) {
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
     int failed = 0;
     if (errors_counted()) {
-        ERR_REPORT(SEV_ERROR, "Could not read library file");
+        ERR_REPORT(SEV_ERROR, "Failed to read library file: ", reader_origin_of(path));
         failed = 1;
     } else {
         // The copy from the file written, whatever stands at its name now.

@@ -394,19 +394,11 @@ int library_file_write(const char* path, const char* description, int kind) {
 
 namespace {
 
-// The sub-node array of a library super element and the input lists of its nodes.
+// The sub-node array of a library super element and the arrays its nodes hold (an input list's
+// inputs, a super node's members).
 void subnodes_release(SuperElement* e) {
-    for (int32_t i = 1; e->nodes && i <= e->count && i <= e->capacity; i++) {
-        ControlNode* n = e->nodes[i];
-        if (!n || n->kind < CTRL_SUM || n->kind > CTRL_MIN || !n->data) continue;
-        auto* list = static_cast<ControlInputList*>(n->data);
-        if (list->items)
-            list->items = static_cast<ControlNode**>(
-                vector_free(list->items, 0, list->capacity, sizeof(ControlNode*), "pc"));
-        if (list->numbers)
-            list->numbers = static_cast<int32_t*>(
-                vector_free(list->numbers, 0, list->capacity, sizeof(int32_t), "cnode"));
-    }
+    for (int32_t i = 1; e->nodes && i <= e->count && i <= e->capacity; i++)
+        control_node_arrays_free(e->nodes[i]);
     model_list_release(super_element_subnodes(e), "CtLst");
 }
 

@@ -1317,7 +1317,9 @@ bool bounded_refusal_report(const Bounded& b) {
         const double value = value_bound_read(*row, b.base);
         // A value past the largest number (a floor area times its level's height) has no unit to name.
         const char* bound = value > row->hi && !std::isfinite(value) ? "too large" : row->bound;
-        std::snprintf(what, sizeof what, "%s %g %s", row->field, value, bound);
+        char shown[32];
+        value_bound_text(*row, value, shown, sizeof shown);
+        std::snprintf(what, sizeof what, "%s %s %s", row->field, shown, bound);
     } else {
         std::snprintf(what, sizeof what, "%s", sheet);
     }

@@ -2,6 +2,9 @@
 #include "model/ValueBounds.h"
 
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "contaminants/ControlNode.h"
@@ -361,6 +364,18 @@ double value_bound_read(const ValueBound& b, const void* base) {
     float x;
     std::memcpy(&x, at, sizeof x);
     return x;
+}
+
+void value_bound_text(const ValueBound& b, double value, char* text, size_t size) {
+    // Six digits first, as every other value of a message; then one more at a time, up to the
+    // 17 that give any double back.
+    for (int digits = 6;; digits++) {
+        std::snprintf(text, size, "%.*g", digits, value);
+        if (digits >= 17 || !std::isfinite(value) || value_bound_holds(b, value)) return;
+        // Read back as the field holds it: a float field's value as a float.
+        const double shown = std::strtod(text, nullptr);
+        if (!value_bound_holds(b, b.whole ? shown : (double)(float)shown)) return;
+    }
 }
 
 float value_bound_least(BoundRecord record, size_t offset, float none) {

@@ -76,6 +76,10 @@ inline bool value_bound_holds(const ValueBound& b, double value) { return value 
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 // The value at the row's offset of a record or data block.
 double value_bound_read(const ValueBound& b, const void* base);
+// The value of a refusal of row b, into text (size bytes): "%g" of it where that reads beyond the
+// row's limits, else with as many more digits as it takes to read beyond them, so that a value
+// just past a limit is never quoted as the limit ("Pb 120000.01 Pa outside 10000 to 120000 Pa").
+void value_bound_text(const ValueBound& b, double value, char* text, size_t size);
 // The first row of a record's type, in the table's order, whose value at `base` (the record or
 // its data block) lies beyond it; null when every value holds. Costs the rows of that type alone.
 // A row of a value the readers work out again (worked_out) holds whatever the value.

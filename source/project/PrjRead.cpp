@@ -159,6 +159,8 @@ HeaderKind header_read(const char* path, char* version, size_t size, int* index)
     std::fclose(f);
     char* ignored = nullptr;
     std::snprintf(version, size, "%s", header_word(rest, &ignored));
+    // The word is quoted in a refusal: a line end after it is none of it.
+    version[std::strcspn(version, "\r\n")] = '\0';
     *index = version_index(version);
     return HEADER_VERSION;
 }

@@ -248,22 +248,36 @@ bool section_values_place(int64_t* place) {
     return true;
 }
 
+namespace {
+
+// ERROR "<record> <name>: <field> <value> <bound>, in line L of <file>", the value as written.
+void value_refusal_report(int64_t place, const char* record, const char* name, const char* field,
+                          const char* value, const char* bound) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s%s%s: %s %s %s, in line %lld of %s", record, *name ? " " : "", name,
+                  field, value, bound, (long long)reader_line_at(place), reader_file_path());
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
+}
+
+}  // namespace
+
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound) {
     if (fits) return 1;
-    char text[512];
-    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s, in line %lld of %s", record, *name ? " " : "", name, field,
-                  value, bound, (long long)reader_line_at(place), reader_file_path());
-    error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", value);
+    value_refusal_report(place, record, name, field, shown, bound);
     return 0;
 }
 
 bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t* places, const char* word,
                            const char* name, int32_t number) {
+    if (!section_values_checked) return false;
     char who[16];
     if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
-    section_value_check(false, places[b.line + 1], word, name ? name : who, b.field,
-                        value_bound_read(b, base), b.bound);
+    char shown[32];
+    value_bound_text(b, value_bound_read(b, base), shown, sizeof shown);
+    value_refusal_report(places[b.line + 1], word, name ? name : who, b.field, shown, b.bound);
     return false;
 }
 

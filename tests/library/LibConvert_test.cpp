@@ -149,7 +149,7 @@ TEST_F(LibConvertTest, AFailedStepLeavesTheUserPathAndReportsTheLibrary) {
     std::snprintf(path, sizeof path, "%s", file.c_str());
     EXPECT_EQ(library_file_read(path, description, 0), 0);
     EXPECT_STREQ(path, file.c_str());
-    EXPECT_NE(log.text().find("Could not read library file"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("Failed to read library file: " + file), std::string::npos) << log.text();
     EXPECT_EQ(read_text_file(file), text);
 
     // A schedule library of the old form whose week refers to a missing day schedule.
@@ -238,7 +238,6 @@ struct OldLibraryFault : LibConvertTest {
         for (const std::string& box : read_boxes(user_file, kind, read)) {
             *last = box;
             if (box.find("PRJ read error") != std::string::npos ||
-                box.find("Could not read library file") != std::string::npos ||
                 box.find("Failed to read library file") != std::string::npos)
                 continue;
             said.push_back(box);
@@ -298,10 +297,53 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
         EXPECT_EQ(said[0], "ERROR: " + std::string(c.refusal) + c.place + std::to_string(c.named) + " of " +
                                user_file);
-        EXPECT_EQ(last.rfind("ERROR: Could not read library file", 0) == 0 ||
-                      last == "ERROR: Failed to read library file: " + user_file,
-                  true)
-            << last;
+        // The closing names the user's file, whether a step or the reader after them refused it.
+        EXPECT_EQ(last, "ERROR: Failed to read library file: " + user_file);
+    }
+}
+
+// A 1.0-form library whose count line is missing or joined to the line above (the element
+// count too, which was quoted a line above its word), or whose section end line has the next
+// count joined to it: refused at the line that holds the value quoted, for what stands there,
+// never read on to a later line that fails for another reason.
+TEST_F(OldLibraryFault, AMissingOrJoinedCountLineIsRefusedAtItsLine) {
+    struct Case {
+        const char* fixture;
+        int kind;
+        int line;          // the line damaged (from 1)
+        bool joined;       // joined to the line above, else deleted
+        int named;         // the line the refusal names
+        const char* word;  // the value it quotes
+    };
+    const Case cases[] = {
+        {"old_openings.lb3", 3, 3, false, 4, "23"},  // the element record's line taken for the count
+        {"old_openings.lb3", 3, 3, true, 4, "23"},  {"old_ducts.lb4", 4, 3, false, 4, "23"},
+        {"old_ducts.lb4", 4, 3, true, 4, "23"},     {"old_walls.lb2", 2, 3, false, 3, "3"},
+        {"old_walls.lb2", 2, 4, true, 3, "1"},  // the record's line on the count's
+        {"old_office.lb1", 1, 4, false, 4, "2"},    {"old_office.lb1", 1, 5, true, 4, "1"},
+        {"old_office.lb1", 1, 15, true, 14, "1"},  // the week count on the day section's end line
+        {"old_office.lb1", 1, 16, true, 15, "1"},   {"old_office.lb1", 1, 15, false, 15, "plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) +
+                     (c.joined ? " joined" : " deleted"));
+        std::vector<std::string> lines;
+        {
+            std::istringstream in(read_text_file(fixture_path(c.fixture)));
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+        }
+        if (c.joined) lines[(size_t)c.line - 2] += " " + lines[(size_t)c.line - 1];
+        lines.erase(lines.begin() + c.line - 1);
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        int read = -1;
+        std::string last;
+        const std::vector<std::string> said = refusals(c.fixture, text, c.kind, &read, &last);
+        EXPECT_EQ(read, 0);
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0], "ERROR: " + std::string(c.word) + " stands after the line's last field, in line " +
+                               std::to_string(c.named) + " of " + user_file);
+        EXPECT_EQ(last, "ERROR: Failed to read library file: " + user_file);
     }
 }
 

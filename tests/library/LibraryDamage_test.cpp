@@ -2,6 +2,9 @@
 // of another kind. Each read ends, fails with its message when a section lost its end, and
 // writes no more scratch text than the file holds; elements of the other kind are refused.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -187,6 +190,50 @@ TEST_F(LibraryDamageTest, ElementsOfTheOtherKindAreRefusedByName) {
         EXPECT_EQ(read_text(c.text, c.kind), 0);
         EXPECT_NE(recent().find(c.message), std::string::npos) << recent();
         EXPECT_NE(recent().find("Failed to read library file: "), std::string::npos) << recent();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A controls library whose super element holds a super node among its sub-nodes
+// (nested_super.lb5), read whole and refused at faults after the super node's members were
+// allocated: once the library lists are freed, LeakSanitizer (the native tree's) finds nothing
+// the read allocated left behind.
+TEST_F(LibraryDamageTest, ASuperNodeAmongSubNodesIsFreedWhetherReadOrRefused) {
+    const std::string text = read_text_file(fixture_path("nested_super.lb5"));
+    ASSERT_FALSE(text.empty());
+    struct Case {
+        const char* what;
+        const char* from;  // its last occurrence replaced by `to`
+        const char* to;
+        int read;
+    };
+    const Case cases[] = {
+        {"whole", "", "", 1},
+        {"its section end mark damaged", "-999\n", "-998\n", 0},
+        {"the node after it of an unknown kind", "  3 pas", "  3 pxs", 0},
+        {"a member's number past the sub-nodes", "  3 pas   3 0 1   2", "  3 pas   3 0 1   7", 0},
+        {"cut after the super node's data line", " 0 1 2 3\n", " 0 1 2 3\n*", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = text;
+        if (*c.from) {
+            const size_t at = damaged.rfind(c.from);
+            ASSERT_NE(at, std::string::npos);
+            damaged.replace(at, std::strlen(c.from), c.to);
+        }
+        const std::string file = dir.file("nested.lb5");
+        write_text_file(file, damaged);
+        int read = -1;
+        read_boxes(file, 5, &read);
+        EXPECT_EQ(read, c.read);
+        library_lists_free();
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
     }
 }
 

@@ -105,7 +105,6 @@ TEST_F(LibraryLineCut, ALineCutShortIsRefusedAtThatLine) {
         std::vector<std::string> errors;
         for (const std::string& box : read_boxes(user_file, c.kind, &read))
             if (box.rfind("ERROR: ", 0) == 0 && box.find("PRJ read error") == std::string::npos &&
-                box.find("Could not read library file") == std::string::npos &&
                 box.find("Failed to read library file") == std::string::npos)
                 errors.push_back(box);
         EXPECT_EQ(read, 0);

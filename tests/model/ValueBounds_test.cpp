@@ -2,7 +2,9 @@
 // dialog takes a value the readers refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -192,6 +194,57 @@ TEST(ValueBounds, NewRecordsOfTheEditorsDefaultsPassTheirRows) {
     }
     default_units = units_before;
     run_control_reset();
+}
+
+// A refused value is quoted with the digits that show it beyond its row: a value just past a
+// limit, which six digits round into it, gets as many more as it takes; one that six digits show
+// beyond keeps its words. Float rows of large and tiny magnitude, and integer rows.
+TEST(ValueBounds, ARefusedValueIsQuotedBeyondItsRow) {
+    const ValueBound* pb = value_bound_find(BOUND_WEATHER, 0, offsetof(AmbientWeather, Pb));
+    const ValueBound* ta = value_bound_find(BOUND_WEATHER, 0, offsetof(AmbientWeather, Ta));
+    const ValueBound* size =
+        value_bound_find(BOUND_FILTER_POINT, FILTER_SIMPLE_PARTICLE, offsetof(FilterCurvePoint, x));
+    const ValueBound* slack =
+        value_bound_find(BOUND_CONTROL_NODE, CTRL_HYS, offsetof(ControlHysteresisData, slack));
+    const ValueBound* span =
+        value_bound_find(BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span));
+    ASSERT_TRUE(pb && ta && size && slack && span);
+    // An integer row of a large limit, as the table's rows are made.
+    const ValueBound count{BOUND_RUN_CONTROL, BOUND_ALL_TYPES,        0,  true, "count", 0,
+                           1000000,           "outside 0 to 1000000", -1, false};
+    const struct {
+        const ValueBound* row;
+        double value;  // as the record holds it
+        const char* quoted;
+    } cases[] = {
+        {pb, 120000.01f, "120000.01"},
+        {pb, 9999.999f, "9999.999"},
+        {pb, 120001, "120001"},
+        {pb, 130000, "130000"},
+        {pb, 0, "0"},
+        {ta, 333.1501f, "333.1501"},
+        {ta, 213.1499f, "213.1499"},
+        {ta, std::nextafter(213.15f, 0.0f), "213.14998"},
+        {ta, 400, "400"},
+        {size, std::nextafter(9.9999e-12f, 0.0f), "9.999899e-12"},
+        {size, 0.01000011f, "0.01000011"},
+        {size, 1e-12f, "1e-12"},
+        {slack, 0.5000001f, "0.5000001"},
+        {slack, 0.50001f, "0.50001"},
+        {span, 86401, "86401"},
+        {span, 9, "9"},
+        {&count, 1000001, "1000001"},
+        {&count, -1, "-1"},
+        {&count, 2000000, "2e+06"},
+        {pb, HUGE_VAL, "inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row->field) + " " + c.quoted);
+        ASSERT_FALSE(value_bound_holds(*c.row, c.value));
+        char text[32];
+        value_bound_text(*c.row, c.value, text, sizeof text);
+        EXPECT_STREQ(text, c.quoted);
+    }
 }
 
 }  // namespace

@@ -70,6 +70,10 @@ TEST_F(PrjRead, HeadersThatAreRefused) {
         {"1.0 form without converter", "first line of a 1.0 file\n5\n", " is a VorodiD 1.0 file"},
         {"unknown form", "first line\n7\n", "\nCannot convert to VorodiD 2.4"},
         {"header word on a line of its own", "VorodiD\n", "\nCannot convert to VorodiD 2.4"},
+        // The version word ending its line is quoted whole, without the line end.
+        {"version word ending its line", "VorodiD 0\ndescription\n", " is a VorodiD 0 file"},
+        {"version word ending a CRLF line", "VorodiD 9\r\ndescription\r\n", " is a VorodiD 9 file"},
+        {"older version word ending its line", "VorodiD 2.\n", " is a VorodiD 2. file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
