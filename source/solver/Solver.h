@@ -216,12 +216,15 @@ struct ConditionsPlan {
 // What a run works out once for one element (network_elements_keep): the fitted curve of a
 // cubic-spline element, the laminar coefficient of a backdraft damper's dP < 0 branch
 // (damper_branch_laminar of C- and n-) and the damper's data, which the airflow's loop reads
-// without asking the element again.
+// without asking the element again; of a super element, whether a damper is among the
+// sub-elements it acts by, which makes its path take part in the solution's continuations as a
+// damper's does.
 struct ElementKept {
     const FlowElement* element = nullptr;
     std::shared_ptr<const SplineCurve> curve;
     float reverse_laminar = 0;
     const PlrDamperData* damper = nullptr;
+    bool holds_damper = false;
 };
 
 struct Network {
@@ -259,7 +262,8 @@ struct Network {
 };
 // Works out once, for all the links that share an element, what a run cannot change of it: the
 // curve of every cubic-spline element and the dP < 0 branch's laminar coefficient of every
-// backdraft damper, a super element's sub-elements included (network_build does it).
+// backdraft damper, a super element's sub-elements included, and which super elements act
+// through a damper (network_build does it).
 void network_elements_keep(Network* net);
 // What the network keeps of an element; null for none.
 const ElementKept* network_kept(const Network& net, const FlowElement* e);
