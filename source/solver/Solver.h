@@ -223,8 +223,8 @@ struct ElementKept {
     const FlowElement* element = nullptr;
     std::shared_ptr<const SplineCurve> curve;
     float reverse_laminar = 0;
+    bool holds_damper = false;  // beside the float: the lookups of every link step by this record's size
     const PlrDamperData* damper = nullptr;
-    bool holds_damper = false;
 };
 
 struct Network {
@@ -275,9 +275,11 @@ const SplineCurve* network_curve(const Network& net, const FlowElement* e);
 double moist_air_density(double T, double P, double w, double dry_molwt = SOLVER_M_AIR);
 // Mass flow through an element for a pressure difference, with its derivative. A cubic-spline
 // element goes along the curve `kept` holds (network_kept), a damper's dP < 0 branch along its
-// laminar coefficient there; without `kept` they are worked out at the call.
+// laminar coefficient there; without `kept` they are worked out at the call. With an `ease` above
+// 0 a damper's dP < 0 laminar coefficient goes that share of the way to its dP > 0 branch's, as
+// the airflow's continuations ease it.
 double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
-                    const ElementKept* kept = nullptr);
+                    const ElementKept* kept = nullptr, double ease = 0);
 // Dynamic viscosity of air at T, Pa s.
 double air_viscosity(double T);
 // Value of a week schedule at a time of day on a day type; 1 without a schedule.

@@ -324,7 +324,8 @@ static const PlrData* power_law_of(const FlowElement* e) {
     }
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow, const ElementKept* kept) {
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
+                    const ElementKept* kept, double ease) {
     *dflow = 0;
     if (!e || !e->data) return 0;
     const void* d = e->data;
@@ -342,9 +343,10 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
             if (dP >= 0)
                 return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
             // The dP < 0 branch on a law of its own: the dialog's laminar coefficient is the dP > 0
-            // branch's line.
-            const float laminar =
+            // branch's line. Eased as damper_law eases it.
+            double laminar =
                 kept ? kept->reverse_laminar : damper_branch_laminar(type, h->coef_neg, h->expt_neg);
+            if (ease > 0) laminar += ease * (h->head.laminar - laminar);
             return power_flow(laminar, h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
         }
         case FE_QFR_QAB:
@@ -422,8 +424,6 @@ static const PlrDamperData* damper_of(const FlowElement* e) {
                      rho_mu, dflow);
 }
 
-static bool element_keep(const FlowElement* e, ElementKept* kept);
-
 // Whether a super element acts through a damper: one of the sub-elements it is side by side
 // (super_flow) is a backdraft damper.
 static bool super_holds_damper(const FlowElement* e) {
@@ -465,19 +465,8 @@ static double super_flow(const Network& net, const FlowElement* e, double dP, do
         const double p = dP + grad * n->rel_elev;
         const bool from = p >= 0 || element_moves_air(n->element);
         double d = 0;
-        const double rho = from ? rho_from : rho_to, mu = from ? mu_from : mu_to;
-        const ElementKept* kept = network_kept(net, n->element);
-        double f;
-        if (ease > 0 && damper_of(n->element)) {
-            ElementKept own;
-            if (!kept || !kept->damper) {
-                element_keep(n->element, &own);
-                kept = &own;
-            }
-            f = damper_law(*kept, basis_factor(basis_of(n->element->type), rho), p, rho / mu, ease, &d);
-        } else {
-            f = element_flow(n->element, p, rho, mu, &d, kept);
-        }
+        double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d,
+                                network_kept(net, n->element), ease);
         if (n->schedulable) {
             f *= factor;
             d *= factor;
@@ -1456,7 +1445,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     kept = &own_kept.back();
                 }
                 w.law = kept;
+                dampers.push_back(k);
             }
+        } else if (takes_factor && link_holds_damper(*net, l)) {
+            dampers.push_back(k);
         }
         w.from = l.from;
         w.to = l.to;
@@ -1465,7 +1457,6 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
-        if (w.kind == DAMPER_LAW || (takes_factor && link_holds_damper(*net, l))) dampers.push_back(k);
         if (l.limit > 0) {
             if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
             limit[k] = link_limits(*net, l);
