@@ -216,11 +216,14 @@ struct ConditionsPlan {
 // What a run works out once for one element (network_elements_keep): the fitted curve of a
 // cubic-spline element, the laminar coefficient of a backdraft damper's dP < 0 branch
 // (damper_branch_laminar of C- and n-) and the damper's data, which the airflow's loop reads
-// without asking the element again.
+// without asking the element again; of a super element, whether a damper is among the
+// sub-elements it acts by, which makes its path take part in the solution's continuations as a
+// damper's does.
 struct ElementKept {
     const FlowElement* element = nullptr;
     std::shared_ptr<const SplineCurve> curve;
     float reverse_laminar = 0;
+    bool holds_damper = false;  // beside the float: the lookups of every link step by this record's size
     const PlrDamperData* damper = nullptr;
 };
 
@@ -259,7 +262,8 @@ struct Network {
 };
 // Works out once, for all the links that share an element, what a run cannot change of it: the
 // curve of every cubic-spline element and the dP < 0 branch's laminar coefficient of every
-// backdraft damper, a super element's sub-elements included (network_build does it).
+// backdraft damper, a super element's sub-elements included, and which super elements act
+// through a damper (network_build does it).
 void network_elements_keep(Network* net);
 // What the network keeps of an element; null for none.
 const ElementKept* network_kept(const Network& net, const FlowElement* e);
@@ -271,9 +275,11 @@ const SplineCurve* network_curve(const Network& net, const FlowElement* e);
 double moist_air_density(double T, double P, double w, double dry_molwt = SOLVER_M_AIR);
 // Mass flow through an element for a pressure difference, with its derivative. A cubic-spline
 // element goes along the curve `kept` holds (network_kept), a damper's dP < 0 branch along its
-// laminar coefficient there; without `kept` they are worked out at the call.
+// laminar coefficient there; without `kept` they are worked out at the call. With an `ease` above
+// 0 a damper's dP < 0 laminar coefficient goes that share of the way to its dP > 0 branch's, as
+// the airflow's continuations ease it.
 double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
-                    const ElementKept* kept = nullptr);
+                    const ElementKept* kept = nullptr, double ease = 0);
 // Dynamic viscosity of air at T, Pa s.
 double air_viscosity(double T);
 // Value of a week schedule at a time of day on a day type; 1 without a schedule.

@@ -324,7 +324,8 @@ static const PlrData* power_law_of(const FlowElement* e) {
     }
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow, const ElementKept* kept) {
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow,
+                    const ElementKept* kept, double ease) {
     *dflow = 0;
     if (!e || !e->data) return 0;
     const void* d = e->data;
@@ -342,9 +343,10 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
             if (dP >= 0)
                 return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
             // The dP < 0 branch on a law of its own: the dialog's laminar coefficient is the dP > 0
-            // branch's line.
-            const float laminar =
+            // branch's line. Eased as damper_law eases it.
+            double laminar =
                 kept ? kept->reverse_laminar : damper_branch_laminar(type, h->coef_neg, h->expt_neg);
+            if (ease > 0) laminar += ease * (h->head.laminar - laminar);
             return power_flow(laminar, h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
         }
         case FE_QFR_QAB:
@@ -422,6 +424,15 @@ static const PlrDamperData* damper_of(const FlowElement* e) {
                      rho_mu, dflow);
 }
 
+// Whether a super element acts through a damper: one of the sub-elements it is side by side
+// (super_flow) is a backdraft damper.
+static bool super_holds_damper(const FlowElement* e) {
+    if (!e || e->type != FE_SUP_AFE || !e->data) return false;
+    for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(e->data)->first; n; n = n->next)
+        if (damper_of(n->element)) return true;
+    return false;
+}
+
 // Fans move the air of their from-side, whatever the sign of the pressure difference.
 static bool element_moves_air(const FlowElement* e) {
     e = element_acting(e);
@@ -442,9 +453,11 @@ static bool element_moves_air(const FlowElement* e) {
 // A super element's sub-elements side by side, each at its relative elevation: dP at the path's
 // elevation, grad = (rho_to - rho_from) g the change of the pressure difference with height. Each
 // takes the air of its upstream side (a fan its from-side); the schedulable one goes with
-// `factor`, the path's schedule or control.
+// `factor`, the path's schedule or control. With an `ease` above 0 its dampers' dP < 0 branches
+// are eased as a damper path's are (damper_law).
 static double super_flow(const Network& net, const FlowElement* e, double dP, double grad, double rho_from,
-                         double mu_from, double rho_to, double mu_to, double factor, double* dflow) {
+                         double mu_from, double rho_to, double mu_to, double factor, double* dflow,
+                         double ease) {
     *dflow = 0;
     double sum = 0;
     for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(e->data)->first; n; n = n->next) {
@@ -453,7 +466,7 @@ static double super_flow(const Network& net, const FlowElement* e, double dP, do
         const bool from = p >= 0 || element_moves_air(n->element);
         double d = 0;
         double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d,
-                                network_kept(net, n->element));
+                                network_kept(net, n->element), ease);
         if (n->schedulable) {
             f *= factor;
             d *= factor;
@@ -590,10 +603,14 @@ const SplineCurve* network_curve(const Network& net, const FlowElement* e) {
     return k ? k->curve.get() : nullptr;
 }
 
-// What a run keeps of an element: its fitted curve or its damper's dP < 0 laminar coefficient;
-// false for an element of neither.
+// What a run keeps of an element: its fitted curve, its damper's dP < 0 laminar coefficient, or
+// that a super element acts through a damper; false for an element of none of these.
 static bool element_keep(const FlowElement* e, ElementKept* kept) {
     kept->element = e;
+    if (super_holds_damper(e)) {
+        kept->holds_damper = true;
+        return true;
+    }
     if (const SplineData* d = spline_element_data(e)) {
         if (!(d->x && d->y && d->count >= 1)) return false;
         kept->curve = spline_element_curve(d, e->type, false, false);
@@ -1110,15 +1127,17 @@ static bool link_moves_air(const SolverLink& l) {
 
 // Flow of a link's law at a pressure difference, with its derivative: with the air of its
 // upstream side (rho, mu), and for a super element without member paths both sides' air.
-static double link_law(const Network& net, const SolverLink& l, double dP, double rho, double mu, double* d) {
+static double link_law(const Network& net, const SolverLink& l, double dP, double rho, double mu, double* d,
+                       double ease = 0) {
     *d = 0;
     if (const FanData* f = curve_fan_of(l.element)) return fan_speed_flow(f, dP, l.factor, rho, mu, d);
     switch (l.kind) {
         case LINK_PATH:
             if (l.element && l.element->data && l.element->type == FE_SUP_AFE) {
                 const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
-                return super_flow(net, l.element, dP, (b.rho - a.rho) * SOLVER_G, a.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
-                                  b.rho, b.mu > 0 ? b.mu : air_viscosity(b.T), l.factor, d);
+                return super_flow(net, l.element, dP, (b.rho - a.rho) * SOLVER_G, a.rho,
+                                  a.mu > 0 ? a.mu : air_viscosity(a.T), b.rho,
+                                  b.mu > 0 ? b.mu : air_viscosity(b.T), l.factor, d, ease);
             }
             // A path of an air-handling system without element carries its design flow.
             return l.element ? element_flow(l.element, dP, rho, mu, d, network_kept(net, l.element)) : l.design_flow;
@@ -1316,7 +1335,7 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
         *back *= w.scale;
         return f;
     }
-    return link_law(net, net.links[k], dP, up.rho, up.mu, d);
+    return link_law(net, net.links[k], dP, up.rho, up.mu, d, ease);
 }
 
 // The flow of a limited link k at the pressure difference dP0, scaled, within its limits x, and its
@@ -1341,6 +1360,15 @@ static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& 
         return g;
     }
     return link_limited_flow(x, f, slope, back);
+}
+
+// Whether a link is the path of a super element that acts through a damper (super_holds_damper),
+// as the network keeps it; a path whose member paths carry its flow carries none.
+static bool link_holds_damper(const Network& net, const SolverLink& l) {
+    if (l.kind != LINK_PATH || l.mult == 0 || !l.element || l.element->type != FE_SUP_AFE) return false;
+    if (net.kept.empty()) return super_holds_damper(l.element);
+    const ElementKept* kept = network_kept(net, l.element);
+    return kept && kept->holds_damper;
 }
 
 // The airflow by Newton's method (network_airflow), or with `at_pressures` only the flows at the
@@ -1374,8 +1402,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     // Per link its limits, of a model with limited links only (empty without), and those links.
     std::vector<LinkLimits> limit;
     std::vector<size_t> limited;
-    // The links of a damper's law, whose slope changes at no flow; what a network put together
-    // without network_build keeps of their elements.
+    // The links of a damper's law, whose slope changes at no flow, and the paths of super elements
+    // that act through a damper; what a network put together without network_build keeps of
+    // their elements.
     std::vector<size_t> dampers;
     std::deque<ElementKept> own_kept;
     for (size_t k = 0; k < links; k++) {
@@ -1416,7 +1445,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                     kept = &own_kept.back();
                 }
                 w.law = kept;
+                dampers.push_back(k);
             }
+        } else if (takes_factor && link_holds_damper(*net, l)) {
+            dampers.push_back(k);
         }
         w.from = l.from;
         w.to = l.to;
@@ -1425,7 +1457,6 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
-        if (w.kind == DAMPER_LAW) dampers.push_back(k);
         if (l.limit > 0) {
             if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
             limit[k] = link_limits(*net, l);

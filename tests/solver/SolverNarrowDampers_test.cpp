@@ -3,7 +3,8 @@
 // jumps at no flow, and the answer may lie near no flow on many of them at once. Stored projects
 // and random networks (of a fixed seed) run to exit code 0; from the results file every zone
 // balances and every damper carries the flow of its own branch's law at its pressure difference,
-// worked out by hand in the air it draws.
+// worked out by hand in the air it draws; the same with every damper path a super element of two
+// dampers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,10 @@ struct NarrowNetwork {
     std::vector<std::string> elements;
     std::vector<Path> paths;
 
+    // Damper paths written as super elements of two dampers side by side (at the path's own
+    // elevation), with no damper path of their own.
+    bool supers = false;
+
     int damper(Random& r) {
         const bool by_volume = r.below(2) == 0;
         const double C = std::pow(10.0, r.uniform(-2.3, -0.7));
@@ -69,6 +74,14 @@ struct NarrowNetwork {
                                   by_volume ? "plr_bdq" : "plr_bdf", number, number, (double)laminar,
                                   (double)(float)C, (double)(float)n, (double)(float)C_neg,
                                   (double)(float)n_neg));
+        return number;
+    }
+    // The element of a damper path: a damper, or with `supers` a super element of two.
+    int damper_way(Random& r) {
+        if (!supers) return damper(r);
+        const int a = damper(r), b = damper(r), number = (int)elements.size() + 1;
+        elements.push_back(
+            format("%d 23 sup_afe s%d\nTwo dampers\n  2 0 0\n  %d 0 0\n  %d 0 0", number, number, a, b));
         return number;
     }
     void path(int from, int to, int element, Random& r) {
@@ -94,7 +107,7 @@ struct NarrowNetwork {
         return false;
     }
 
-    explicit NarrowNetwork(uint64_t seed) {
+    explicit NarrowNetwork(uint64_t seed, bool super_elements = false) : supers(super_elements) {
         Random r(seed);
         Ta = r.uniform(253.15, 293.15);
         const int zones = 2 + r.below(5);
@@ -103,7 +116,7 @@ struct NarrowNetwork {
             zone_T.push_back(r.uniform(283.15, 298.15));
         }
         auto either_way = [&](int a, int b) {
-            const int e = damper(r);
+            const int e = damper_way(r);
             if (r.below(2))
                 path(a, b, e, r);
             else
@@ -129,8 +142,8 @@ struct NarrowNetwork {
             if (from == to) continue;
             // The fan's air back from where it blows to where it draws, through open branches.
             if (!open_way(to, from)) {
-                if (to > 0 && !open_way(to, -1)) path(to, -1, damper(r), r);
-                if (from > 0 && !open_way(-1, from)) path(-1, from, damper(r), r);
+                if (to > 0 && !open_way(to, -1)) path(to, -1, damper_way(r), r);
+                if (from > 0 && !open_way(-1, from)) path(-1, from, damper_way(r), r);
             }
             path(from, to, number, r);
         }
@@ -231,10 +244,15 @@ struct NarrowDampers : ProjectWorld {
             into[(size_t)to] += flow;
             into[(size_t)from] -= flow;
             largest = std::max(largest, std::fabs(flow));
-            const FlowElement* e = p->element;
-            if (e->type != FE_PLR_BDQ && e->type != FE_PLR_BDF) continue;
-            // The branch of the sign of its pressure difference, in the air of its upstream side.
-            const PlrDamperData* d = static_cast<const PlrDamperData*>(e->data);
+            // A damper, or a super element's dampers side by side at the path's elevation: each on
+            // the branch of the sign of its pressure difference, in the air of its upstream side.
+            std::vector<const FlowElement*> dampers;
+            if (p->element->type == FE_SUP_AFE)
+                for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(p->element->data)->first; n;
+                     n = n->next)
+                    dampers.push_back(n->element);
+            else
+                dampers.push_back(p->element);
             const bool pos = rec.dP >= 0;
             const int up = pos ? from : to;
             double T = Ta, rho = moist_air_density(Ta, 101325.0, 0);
@@ -243,16 +261,19 @@ struct NarrowDampers : ProjectWorld {
                 T = z.T;
                 rho = z.D;
             }
-            const double C = pos ? d->head.coef : d->coef_neg, n = pos ? d->head.expt : d->expt_neg;
-            const double L = pos ? d->head.laminar : damper_branch_laminar(e->type, d->coef_neg, d->expt_neg);
-            const double a = std::fabs((double)rec.dP), k = e->type == FE_PLR_BDQ ? rho : 1.0;
-            // Without a laminar part (an exponent of 1 or more) linear below 1e-4 Pa.
-            const double line =
-                n < 1 && L > 0 ? L * rho / air_viscosity(T) : C * k * std::pow(1e-4, n) / 1e-4;
-            const double turbulent = C * k * std::pow(a, n);
-            const double hand =
-                (pos ? 1 : -1) * (n < 1 ? std::min(line * a, turbulent) : (a < 1e-4 ? line * a : turbulent));
-            if (!(std::fabs(flow - hand) <= 1e-5 * std::fabs(hand) + 1e-12)) {
+            double hand = 0, scale = 0;
+            bool all_dampers = true;
+            for (const FlowElement* e : dampers) {
+                if (e->type != FE_PLR_BDQ && e->type != FE_PLR_BDF) {
+                    all_dampers = false;
+                    break;
+                }
+                const double f = damper_by_hand(e, rec.dP, rho, T);
+                hand += f;
+                scale += std::fabs(f);
+            }
+            if (!all_dampers) continue;
+            if (!(std::fabs(flow - hand) <= 1e-5 * scale + 1e-12)) {
                 ADD_FAILURE() << "path " << i << " at " << rec.dP << " Pa passes " << flow
                               << " kg/s, its law " << hand;
                 met = false;
@@ -264,6 +285,19 @@ struct NarrowDampers : ProjectWorld {
                 met = false;
             }
         return met;
+    }
+    // A damper's flow at the pressure difference dP, by the law of its branch, in air of
+    // density rho and temperature T.
+    static double damper_by_hand(const FlowElement* e, double dP, double rho, double T) {
+        const PlrDamperData* d = static_cast<const PlrDamperData*>(e->data);
+        const bool pos = dP >= 0;
+        const double C = pos ? d->head.coef : d->coef_neg, n = pos ? d->head.expt : d->expt_neg;
+        const double L = pos ? d->head.laminar : damper_branch_laminar(e->type, d->coef_neg, d->expt_neg);
+        const double a = std::fabs(dP), k = e->type == FE_PLR_BDQ ? rho : 1.0;
+        // Without a laminar part (an exponent of 1 or more) linear below 1e-4 Pa.
+        const double line = n < 1 && L > 0 ? L * rho / air_viscosity(T) : C * k * std::pow(1e-4, n) / 1e-4;
+        const double turbulent = C * k * std::pow(a, n);
+        return (pos ? 1 : -1) * (n < 1 ? std::min(line * a, turbulent) : (a < 1e-4 ? line * a : turbulent));
     }
     // A zone record of the first step.
     static SimZoneRecord zone_record(const HouseResults& r, int zone) {
@@ -282,11 +316,13 @@ struct NarrowDampers : ProjectWorld {
 };
 
 // Stored networks where Newton steps on the largest imbalance stall: five zones on eleven
-// dampers and two fans (0.058 kg/s left in one zone), six zones (0.0003 kg/s left), and thirteen
-// zones on 32 dampers and five fans.
+// dampers and two fans (0.058 kg/s left in one zone), six zones (0.0003 kg/s left), thirteen
+// zones on 32 dampers and five fans, and two zones on three paths of super elements of two
+// dampers each and three fans, with no damper path of its own (0.038 kg/s left in one zone where
+// the dampers inside super elements took no part in the continuations).
 TEST_F(NarrowDampers, StoredNetworksRunOnTheirLaws) {
     for (const char* name : {"narrow-dampers-five-zones.prj", "narrow-dampers-six-zones.prj",
-                             "narrow-dampers-thirteen-zones.prj"}) {
+                             "narrow-dampers-thirteen-zones.prj", "narrow-dampers-super-elements.prj"}) {
         SCOPED_TRACE(name);
         const std::string prj = dir.file(name);
         write_text_file(prj, read_text_file(std::string(VORODID_FIXTURES) + "/solver/" + name));
@@ -294,18 +330,27 @@ TEST_F(NarrowDampers, StoredNetworksRunOnTheirLaws) {
     }
 }
 
-// Random networks of two to six zones, each its own seed.
+// Random networks of two to six zones, each its own seed: with damper paths, and with every
+// damper path a super element of two dampers (no damper path of its own), whose dampers take part
+// in the solution's continuations as those of damper paths do.
 TEST_F(NarrowDampers, RandomNetworksRunOnTheirLaws) {
-    const int count = 200;
-    int ran = 0;
-    for (int seed = 1; seed <= count; seed++) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const NarrowNetwork network((uint64_t)seed);
-        const std::string prj = dir.file("narrow.prj");
-        write_text_file(prj, network.text());
-        if (runs_on_its_laws(prj)) ran++;
+    struct Case {
+        bool supers;
+        int count;
+    };
+    const Case cases[] = {{false, 200}, {true, 200}};
+    for (const Case& c : cases) {
+        int ran = 0;
+        for (int seed = 1; seed <= c.count; seed++) {
+            SCOPED_TRACE(testing::Message() << (c.supers ? "super elements, " : "") << "seed " << seed);
+            const NarrowNetwork network((uint64_t)seed, c.supers);
+            const std::string prj = dir.file("narrow.prj");
+            write_text_file(prj, network.text());
+            if (runs_on_its_laws(prj)) ran++;
+        }
+        std::printf("%d of %d random networks%s run on their laws\n", ran, c.count,
+                    c.supers ? " of super elements" : "");
     }
-    std::printf("%d of %d random networks run on their laws\n", ran, count);
 }
 
 }  // namespace
