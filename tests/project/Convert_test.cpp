@@ -13,6 +13,7 @@
 #include "SwapRace.h"
 #include "contaminants/Species.h"
 #include "core/Disk.h"
+#include "core/FileReplace.h"
 #include "model/Contssw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
