@@ -241,8 +241,8 @@ DiskLockOpen disk_lock_open(const char* path, int* fd) {
 // CREATE_NEW: nothing that stands at path is followed, opened or replaced. 1 made, 0 something
 // stands there (a file being removed too), -1 the file cannot be made.
 static int new_file_make(const char* path) {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
         return 1;

@@ -264,7 +264,8 @@ bool step_files(std::string* scratch, std::string* copy) {
     if (scope_files.copy.empty()) {
         scope_files.scratch = disk_own_file_make(project_temp_path);
         if (!scope_files.scratch.empty()) scope_files.copy = disk_own_file_make(library_backup_path);
-        if (scope_files.scratch.empty() || scope_files.copy.empty() || scope_files.copy.size() >= LIBRARY_PATH_SIZE) {
+        if (scope_files.scratch.empty() || scope_files.copy.empty() ||
+            scope_files.copy.size() >= LIBRARY_PATH_SIZE) {
             scope_files_remove();
             ERR_REPORT(SEV_ERROR,
                        "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());

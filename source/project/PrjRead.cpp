@@ -492,7 +492,8 @@ char spare_backup[PROJECT_PATH_SIZE] = "";
 // names. A copy that cannot be put there is said by a WARNING; the project is read all the same.
 const char* converted_copy_keep(const char* given) {
     // A copy named as the file given (the solver's read) is never put over it.
-    if (std::strcmp(given, convert_files.backup.c_str()) == 0 || disk_same_file(given, convert_files.backup.c_str()))
+    if (std::strcmp(given, convert_files.backup.c_str()) == 0 ||
+        disk_same_file(given, convert_files.backup.c_str()))
         return nullptr;
     if (disk_rename_over_plain(convert_files.copy.c_str(), convert_files.backup.c_str())) {
         convert_files.copy.clear();

@@ -40,7 +40,8 @@ struct LibraryAtOnce : LibraryFileWorld {
         std::string out = "read " + std::to_string(read) + ", \"" + description + "\"," +
                           names_of(species_lib_list) + names_of(day_schedule_lib_list) +
                           names_of(week_schedule_lib_list) + names_of(wind_profile_lib_list) +
-                          names_of(afe_lib_list) + (std::string(path) == library_backup_path ? ", converted" : "");
+                          names_of(afe_lib_list) +
+                          (std::string(path) == library_backup_path ? ", converted" : "");
         for (const std::string& box : boxes) out += "\n" + box;
         return out;
     }
@@ -84,7 +85,8 @@ struct LibraryAtOnce : LibraryFileWorld {
     }
     std::set<std::string> names() {
         std::set<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.insert(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            out.insert(e.path().filename().string());
         return out;
     }
 };
@@ -94,9 +96,10 @@ TEST_F(LibraryAtOnce, TwoOlderLibrariesReadAtOnceEachHoldTheirOwnEntries) {
     // Another schedule library of the same form, its names and description its own.
     const std::string other = [&] {
         std::string t = office;
-        for (const auto& swap : {std::make_pair(std::string("Office schedules of old"), std::string("Home schedules")),
-                                 std::make_pair(std::string("always"), std::string("allday")),
-                                 std::make_pair(std::string("plain"), std::string("home"))})
+        for (const auto& swap :
+             {std::make_pair(std::string("Office schedules of old"), std::string("Home schedules")),
+              std::make_pair(std::string("always"), std::string("allday")),
+              std::make_pair(std::string("plain"), std::string("home"))})
             for (size_t at = t.find(swap.first); at != std::string::npos; at = t.find(swap.first, at))
                 t.replace(at, swap.first.size(), swap.second);
         return t;

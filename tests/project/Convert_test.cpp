@@ -16,8 +16,8 @@
 #include "core/FileReplace.h"
 #include "model/Contssw.h"
 #include "model/Paths.h"
-#include "model/Zones.h"
 #include "model/RunControl.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -489,8 +489,8 @@ TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProje
     const TempFolderSet temporary(dir.file("temporary"));
     // The scratch file of the open's own conversion, its first.
     const std::string victim = outside.file("other.prj"),
-                      scratch = std::string(project_temp_path).substr(0, std::strlen(project_temp_path) - 4) + "-" +
-                                std::to_string(disk_process_id()) + "-0.TMP";
+                      scratch = std::string(project_temp_path).substr(0, std::strlen(project_temp_path) - 4) +
+                                "-" + std::to_string(disk_process_id()) + "-0.TMP";
     std::string other = whole_fixture("new_project.prj");
     other.insert(other.find('\n') + 1, "an outside project");
     struct Case {
@@ -525,12 +525,12 @@ TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProje
             ASSERT_EQ(save_as("new.prj"), 0) << log.text();
             EXPECT_EQ(text_of("new.prj"), c.expected);
 #else
-            raced_rounds(c.file, dir.path.string(), std::filesystem::path(scratch).filename().string(), victim,
-                         fifo, 30, [&](int k) {
-                if (open_file(dir.file("old.prj")) != 1) return false;
-                EXPECT_EQ(read_text_file(project_path), converted) << k;
-                return true;
-            });
+            raced_rounds(c.file, dir.path.string(), std::filesystem::path(scratch).filename().string(),
+                         victim, fifo, 30, [&](int k) {
+                             if (open_file(dir.file("old.prj")) != 1) return false;
+                             EXPECT_EQ(read_text_file(project_path), converted) << k;
+                             return true;
+                         });
 #endif
             EXPECT_EQ(read_text_file(victim), other);
             EXPECT_EQ(text_of("old.prj"), original);

@@ -25,8 +25,8 @@ struct OpenAtOnce : ConvertWorld {
         int opened = -1;
         const std::vector<std::string> boxes = open_boxes(path, &opened);
         std::string out = "opened " + std::to_string(opened) + ", description \"" + project_description +
-                          "\", zones " + std::to_string(zone_count) + ", paths " + std::to_string(path_count) +
-                          ", levels " + std::to_string(level_count);
+                          "\", zones " + std::to_string(zone_count) + ", paths " +
+                          std::to_string(path_count) + ", levels " + std::to_string(level_count);
         for (const std::string& box : boxes) out += "\n" + box;
         return out;
     }
@@ -71,7 +71,8 @@ struct OpenAtOnce : ConvertWorld {
     }
     std::set<std::string> names() {
         std::set<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.insert(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            out.insert(e.path().filename().string());
         return out;
     }
 };
@@ -99,8 +100,8 @@ TEST_F(OpenAtOnce, TwoOlderProjectsOpenedAtOnceEachHoldTheirOwnModel) {
         for (size_t k = 0; k < paths.size(); k++) {
             std::filesystem::remove(project_backup_path);
             alone.push_back(outcome(paths[k]));
-            converted.push_back(std::filesystem::exists(project_backup_path) ? read_text_file(project_backup_path)
-                                                                              : "");
+            converted.push_back(
+                std::filesystem::exists(project_backup_path) ? read_text_file(project_backup_path) : "");
         }
         std::set<std::string> expected_names;
         for (size_t k = 0; k < paths.size(); k++) expected_names.insert("user" + std::to_string(k) + ".prj");

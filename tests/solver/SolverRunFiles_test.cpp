@@ -1074,7 +1074,8 @@ TEST(SolverProgramTwice, TwoRunsOnOneOlderProjectEachRefuseItForItsVersion) {
     const std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/house_10.prj");
     write_text_file(old, text);
     const std::string refusal =
-        "error: " + old + " is a project of VorodiD 1.0, an older version: open it in VorodiD and save it to run it\n";
+        "error: " + old +
+        " is a project of VorodiD 1.0, an older version: open it in VorodiD and save it to run it\n";
     for (int round = 0; round < 12; round++) {
         SCOPED_TRACE(round);
         int pipes[2][2];
