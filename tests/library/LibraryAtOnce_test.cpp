@@ -5,8 +5,7 @@
 #include "LibraryFixtures.h"
 
 #ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
+#include "AtOnce.h"
 
 #include <filesystem>
 #include <set>
@@ -45,43 +44,9 @@ struct LibraryAtOnce : LibraryFileWorld {
         for (const std::string& box : boxes) out += "\n" + box;
         return out;
     }
+    // Reads each in a child of its own, all let go at one moment; what each read gave.
     std::vector<std::string> outcomes_at_once(const std::vector<Read>& reads) {
-        int go[2];
-        EXPECT_EQ(pipe(go), 0);
-        std::vector<pid_t> children;
-        std::vector<int> outs;
-        for (const Read& r : reads) {
-            int out[2];
-            EXPECT_EQ(pipe(out), 0);
-            const pid_t child = fork();
-            if (child == 0) {
-                close(go[1]);
-                char start;
-                if (read(go[0], &start, 1) != 1) _exit(3);
-                const std::string said = outcome(r);
-                if (write(out[1], said.data(), said.size()) < 0) _exit(2);
-                _exit(0);
-            }
-            close(out[1]);
-            children.push_back(child);
-            outs.push_back(out[0]);
-        }
-        close(go[0]);
-        const std::string starts(reads.size(), 'x');
-        EXPECT_EQ(write(go[1], starts.data(), starts.size()), (ssize_t)starts.size());
-        close(go[1]);
-        std::vector<std::string> got;
-        for (size_t k = 0; k < children.size(); k++) {
-            std::string said;
-            char block[4096];
-            for (ssize_t n; (n = read(outs[k], block, sizeof block)) > 0;) said.append(block, (size_t)n);
-            close(outs[k]);
-            int status = 0;
-            EXPECT_EQ(waitpid(children[k], &status, 0), children[k]);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            got.push_back(said);
-        }
-        return got;
+        return at_once(reads.size(), [&](size_t k) { return outcome(reads[k]); });
     }
     std::set<std::string> names() {
         std::set<std::string> out;
