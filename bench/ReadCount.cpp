@@ -8,6 +8,7 @@
 // It builds against the sources of any tree (old commits included) with the calls they all have;
 // it prints "ok" and the peak memory in kB, or "failed" and ends with 1.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,9 +68,13 @@ int main(int argc, char** argv) {
     }
     message_box_set_unattended(true);
     log_file = std::fopen("/dev/null", "w");
-    std::snprintf(project_temp_path, sizeof project_temp_path, "%s", "/tmp/read-count.PROJECT.TMP");
-    std::snprintf(project_backup_path, sizeof project_backup_path, "%s", "/tmp/read-count.PROJECT.BKP");
+    // Files of this count's own: counts run side by side never share a converted copy.
+    const std::string own = "/tmp/read-count." + std::to_string(getpid()) + ".";
+    std::snprintf(project_temp_path, sizeof project_temp_path, "%sPROJECT.TMP", own.c_str());
+    std::snprintf(project_backup_path, sizeof project_backup_path, "%sPROJECT.BKP", own.c_str());
+    std::snprintf(library_backup_path, sizeof library_backup_path, "%sLIBRARY.BKP", own.c_str());
     const int good = counted_read(argc, argv);
+    for (const char* name : {"PROJECT.TMP", "PROJECT.BKP", "LIBRARY.BKP"}) std::remove((own + name).c_str());
     if (good < 0) {
         std::fprintf(stderr, "usage: %s read|open FILE.prj | library KIND FILE\n", argv[0]);
         return 2;

@@ -238,6 +238,24 @@ DiskLockOpen disk_lock_open(const char* path, int* fd) {
     return DISK_LOCK_NOT_MADE;
 }
 
+// CREATE_NEW: nothing that stands at path is followed, opened or replaced. 1 made, 0 something
+// stands there (a file being removed too), -1 the file cannot be made.
+static int new_file_make(const char* path) {
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return 1;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return 0;
+    // A name Wine shows nothing at, a link leading nowhere, or a file whose removal is pending.
+    if (code == ERROR_ACCESS_DENIED && disk_kind_here(path) != DISK_NONE) return 0;
+    return code == ERROR_ACCESS_DENIED && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? 0 : -1;
+}
+
+unsigned long disk_process_id() { return (unsigned long)GetCurrentProcessId(); }
+
 // Made anew (CREATE_NEW, which under Wine neither follows a link, even one that leads nowhere, nor
 // opens a FIFO): the open fails rather than lead the writes elsewhere.
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
@@ -523,6 +541,19 @@ bool disk_scratch_clear(const char* path) {
     disk_file_remove(path);
     return lstat(path, &st) != 0 && errno == ENOENT;
 }
+
+// O_EXCL: nothing that stands at path is followed, opened or replaced. 1 made, 0 something stands
+// there, -1 the file cannot be made.
+static int new_file_make(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        close(fd);
+        return 1;
+    }
+    return errno == EEXIST ? 0 : -1;
+}
+
+unsigned long disk_process_id() { return (unsigned long)getpid(); }
 
 // Made anew (O_EXCL, which never follows a link): a link or FIFO there makes the open fail
 // rather than lead the writes elsewhere or wait for a reader.
@@ -814,4 +845,28 @@ std::string disk_path_join(const std::string& folder, const std::string& name) {
     if (folder.empty() || disk_path_absolute(name)) return name;
     if (is_separator(folder.back())) return folder + name;
     return folder + preferred_separator + name;
+}
+
+std::string disk_own_file_make(const std::string& path) {
+    if (path.empty()) return "";
+    const size_t name = last_part(path);
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < name) dot = path.size();
+    const std::string stem = path.substr(0, dot) + "-" + std::to_string(disk_process_id()) + "-";
+    // The names of an earlier run of this number, or entries put in the way, are passed over.
+    for (int n = 0; n < 1000; n++) {
+        const std::string own = stem + std::to_string(n) + path.substr(dot);
+        if (!disk_name_fits(own) || !disk_device_name(own).empty()) return "";
+        const int made = new_file_make(own.c_str());
+        if (made > 0) return own;
+        if (made < 0) return "";
+    }
+    return "";
+}
+
+bool disk_rename_over_plain(const char* from, const char* to) {
+    const DiskKind there = disk_kind_here(to);
+    if ((there == DISK_NONE || there == DISK_FILE) && disk_rename_over(from, to)) return true;
+    disk_file_remove(from);
+    return false;
 }

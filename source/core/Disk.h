@@ -53,6 +53,17 @@ inline void disk_plain_file_remove(const char* path) { disk_file_remove(path); }
 // With deny_write no other program may write it while it is open (Windows). nullptr when the
 // file cannot be made.
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write = false);
+// Makes a new, empty file of this process's own beside path: "<name>-<process id>-<n><extension>"
+// (path "x/PROJECT.TMP" gives "x/PROJECT-4711-0.TMP"), at the first n where nothing stands. An
+// entry at a name (a file, a link, a FIFO, a folder) is passed over and left as it is, never
+// opened; no other program takes the name made, as the make is exclusive. "" when none can be
+// made (the folder is gone, full or read-only, or the name does not fit).
+std::string disk_own_file_make(const std::string& path);
+// Renames from over to at once, only where nothing or a plain file stands at to: a link, a FIFO
+// or a folder there stays as it is. from goes when it is not renamed. true when renamed.
+bool disk_rename_over_plain(const char* from, const char* to);
+// The process's number, as the system gives it.
+unsigned long disk_process_id();
 // Removes a plain file at path (as disk_file_remove); true when nothing is left there.
 bool disk_scratch_clear(const char* path);
 // Names of two files of one folder name the same file as the file system compares them: the case

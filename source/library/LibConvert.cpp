@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Disk.h"
@@ -249,17 +250,54 @@ void filters_21(FILE* out) {
     section_end(out, "PRJ read error; see LOG file");
 }
 
+// The files of the library read under way (LibraryConvertScope).
+struct ScopeFiles {
+    bool active = false;
+    std::string scratch, copy;
+};
+ScopeFiles scope_files;
+
+void scope_files_remove() {
+    if (!scope_files.scratch.empty()) disk_file_remove(scope_files.scratch.c_str());
+    if (!scope_files.copy.empty()) disk_file_remove(scope_files.copy.c_str());
+    scope_files.scratch.clear();
+    scope_files.copy.clear();
+}
+
+// The scratch file and working copy a step writes: the scope's own, made at its first step; the
+// data folder's names without a scope. false (reported) when the scope's cannot be made.
+bool step_files(std::string* scratch, std::string* copy) {
+    *scratch = project_temp_path;
+    *copy = library_backup_path;
+    if (!scope_files.active) return true;
+    if (scope_files.copy.empty()) {
+        scope_files.scratch = disk_own_file_make(project_temp_path);
+        if (!scope_files.scratch.empty()) scope_files.copy = disk_own_file_make(library_backup_path);
+        if (scope_files.scratch.empty() || scope_files.copy.empty() ||
+            scope_files.copy.size() >= LIBRARY_PATH_SIZE) {
+            scope_files_remove();
+            ERR_REPORT(SEV_ERROR,
+                       "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
+            return false;
+        }
+    }
+    *scratch = scope_files.scratch;
+    *copy = scope_files.copy;
+    return true;
+}
+
 // The frame of a library step: scratch output, input through the token reader, the header,
 // the sections, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
 // With rest_refused a value left on a line the step has read is refused (every form's values are
 // read: the 1.0 form's end-mark titles are passed over where they stand).
 template <class Body>
 int library_step(char* path, const char* header, bool rest_refused, Body body) {
-    // Read back through the same stream for LIBRARY.BKP.
-    FILE* out = disk_scratch_open(project_temp_path, "w+");
+    std::string scratch, copy;
+    if (!step_files(&scratch, &copy)) return 1;
+    // Read back through the same stream for the working copy.
+    FILE* out = disk_scratch_open(scratch.c_str(), "w+");
     if (!out) {
-        ERR_REPORT(SEV_ERROR,
-                   "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
+        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", file_in_the_way_said(scratch).c_str());
         return 1;
     }
     std::vector<char> buffer(bigbuf_size);
@@ -279,18 +317,18 @@ int library_step(char* path, const char* header, bool rest_refused, Body body) {
     // Nothing follows the last section: a read that runs past it meets the end of the data, never
     // a word the user did not write.
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
+    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", scratch.c_str());
     int failed = 0;
     if (errors_counted()) {
         ERR_REPORT(SEV_ERROR, "Failed to read library file: ", reader_origin_of(path));
         failed = 1;
     } else {
         // The copy from the file written, whatever stands at its name now.
-        failed = converted_copy_make(out, project_temp_path, path, library_backup_path);
+        failed = converted_copy_make(out, scratch.c_str(), path, copy.c_str());
     }
     std::fclose(out);
     if (failed) return 1;
-    std::snprintf(path, LIBRARY_PATH_SIZE, "%s", library_backup_path);
+    std::snprintf(path, LIBRARY_PATH_SIZE, "%s", copy.c_str());
     return 0;
 }
 
@@ -352,4 +390,23 @@ void library_convert_install() {
     library_convert_steps[0] = library_convert_10_20;
     library_convert_steps[1] = library_convert_20_21;
     library_convert_steps[2] = library_convert_21_22;
+}
+
+LibraryConvertScope::LibraryConvertScope() {
+    scope_files_remove();
+    scope_files.active = true;
+}
+
+LibraryConvertScope::~LibraryConvertScope() {
+    scope_files_remove();
+    scope_files.active = false;
+}
+
+void library_convert_keep(char* path) {
+    if (scope_files.copy.empty() || scope_files.copy != path) return;
+    if (disk_rename_over_plain(path, library_backup_path))
+        scope_files.copy.clear();
+    else
+        ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", library_backup_path);
+    std::snprintf(path, LIBRARY_PATH_SIZE, "%s", library_backup_path);
 }

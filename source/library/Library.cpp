@@ -336,6 +336,8 @@ int library_file_read(char* path, char* description, int kind) {
     description[0] = '\0';
     // A converted copy's reports name the user's file and its lines.
     const ReaderOriginScope origin;
+    // An older file is converted into files of this read's own, which go when it ends.
+    const LibraryConvertScope conversion;
     if (library_version_settle(path, kind) != 0) return 0;
     if (reader_open(path, 0, __FILE__, __LINE__) != 0) {
         ERR_REPORT(SEV_ERROR, "Failed to open: ", path);
@@ -362,6 +364,7 @@ int library_file_read(char* path, char* description, int kind) {
         ERR_REPORT(SEV_ERROR, "Failed to read library file: ", reader_origin_of(path));
         return 0;
     }
+    library_convert_keep(path);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "contaminants/SuperElement.h"
 #include "core/Disk.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
@@ -87,52 +88,115 @@ const char* header_word(char* line, char** rest) {
     return p;
 }
 
-// The scratch file and working copy of a conversion that found no room in the data folder, in
-// the folder for temporary files; false when there is none or the paths do not fit.
-char spare_scratch[PROJECT_PATH_SIZE] = "";
-char spare_copy[PROJECT_PATH_SIZE] = "";
+// The files of one open's conversion: its scratch file and working copy, made for it alone
+// beside the data folder's PROJECT.TMP and PROJECT.BKP (PROJECT-<process>-<n>.TMP and .BKP), so
+// that editors converting at the same moment never read each other's text; or, when the data
+// folder has no room, beside VorodiD-PROJECT.TMP and .BKP in the folder for temporary files.
+// They go once the project is read; the working copy of a project read whole takes the place
+// of the folder's copy (`backup`).
+struct ConvertFiles {
+    std::string scratch, copy, backup;
+    bool spare = false;
+};
+ConvertFiles convert_files;
 
-bool spare_paths_make() {
+// The data folder's names, or with spare those of the folder for temporary files; false when
+// there are none.
+bool convert_bases(bool spare, std::string* scratch, std::string* backup) {
+    if (!spare) {
+        *scratch = project_temp_path;
+        *backup = project_backup_path;
+        return project_temp_path[0] && project_backup_path[0];
+    }
     const std::string folder = disk_temp_folder();
     if (folder.empty()) return false;
-    const std::string scratch = disk_path_join(folder, "VorodiD-PROJECT.TMP");
-    const std::string copy = disk_path_join(folder, "VorodiD-PROJECT.BKP");
-    if (scratch.size() >= sizeof spare_scratch || copy.size() >= sizeof spare_copy) return false;
-    std::snprintf(spare_scratch, sizeof spare_scratch, "%s", scratch.c_str());
-    std::snprintf(spare_copy, sizeof spare_copy, "%s", copy.c_str());
+    *scratch = disk_path_join(folder, "VorodiD-PROJECT.TMP");
+    *backup = disk_path_join(folder, "VorodiD-PROJECT.BKP");
+    return scratch->size() < PROJECT_PATH_SIZE && backup->size() < PROJECT_PATH_SIZE;
+}
+
+// Removes the files of a conversion (only plain files: an entry put at their names stays).
+void convert_files_remove(const ConvertFiles& files) {
+    if (!files.scratch.empty()) disk_file_remove(files.scratch.c_str());
+    if (!files.copy.empty()) disk_file_remove(files.copy.c_str());
+}
+
+// Makes a conversion's own scratch file and working copy; false (nothing left made) when they
+// cannot be made there.
+bool convert_files_make(bool spare, ConvertFiles* files) {
+    std::string scratch, backup;
+    if (!convert_bases(spare, &scratch, &backup)) return false;
+    files->spare = spare;
+    files->backup = backup;
+    files->scratch = disk_own_file_make(scratch);
+    if (!files->scratch.empty()) files->copy = disk_own_file_make(backup);
+    if (files->scratch.empty() || files->copy.empty() || files->scratch.size() >= PROJECT_PATH_SIZE ||
+        files->copy.size() >= PROJECT_PATH_SIZE) {
+        convert_files_remove(*files);
+        *files = ConvertFiles();
+        return false;
+    }
+    return true;
+}
+
+// The conversion's files become `files`; those it had go.
+void convert_files_use(const ConvertFiles& files) {
+    convert_files_remove(convert_files);
+    convert_files = files;
+    convert_scratch_path = convert_files.scratch.empty() ? nullptr : convert_files.scratch.c_str();
+}
+
+// Files of the conversion's own in the folder for temporary files, said by a WARNING; false when
+// they cannot be made there either.
+bool convert_files_spare(ConvertFiles* files) {
+    if (!convert_files_make(true, files)) return false;
+    ERR_REPORT(SEV_WARNING, "No room for the converted project in the data folder; it is made in ",
+               files->backup.c_str());
     return true;
 }
 
 // Runs the conversion step of version index k on *path, or refuses the file when there is
-// none; after the step *path names the working copy. A data folder with no room for the
-// scratch file or the working copy (full, read-only, gone) does not stop the conversion: the
-// step is done again in the folder for temporary files, with a WARNING, and so are the steps
-// after it.
+// none; after the step *path names the conversion's working copy. A data folder with no room
+// for the scratch file or the working copy (full, read-only, gone) does not stop the
+// conversion: the step is done again in the folder for temporary files, with a WARNING, and so
+// are the steps after it.
 int convert_step(int k, const char** path) {
     ProjectConvertStep step = project_convert_steps[k];
     if (!step) {
         ERR_REPORT(SEV_ERROR, *path, " is a VorodiD ", prj_versions[k], " file");
         return 1;
     }
-    const bool moved = convert_scratch_path == spare_scratch;
-    const char* converted = moved ? spare_copy : project_backup_path;
-    convert_room_quiet = !moved && project_temp_path[0] != '\0';
+    if (convert_files.copy.empty()) {
+        ConvertFiles files;
+        if (!convert_files_make(false, &files) && !convert_files_spare(&files)) {
+            ERR_REPORT(SEV_ERROR,
+                       "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
+            return 1;
+        }
+        convert_files_use(files);
+    }
+    convert_room_quiet = !convert_files.spare;
     convert_no_room = false;
-    int failed = step(*path, converted);
+    int failed = step(*path, convert_files.copy.c_str());
     convert_room_quiet = false;
     if (failed && convert_no_room) {
         convert_no_room = false;
-        if (spare_paths_make()) {
-            ERR_REPORT(SEV_WARNING, "No room for the converted project in the data folder; it is made in ",
-                       spare_copy);
-            convert_scratch_path = spare_scratch;
-            converted = spare_copy;
+        ConvertFiles spare;
+        if (!convert_files_spare(&spare)) {
+            // Without another folder the step runs again where it was, to report why it failed.
+            failed = step(*path, convert_files.copy.c_str());
+        } else {
+            // The step's input may be the working copy in the data folder: it goes once read.
+            const std::string input = *path;
+            const ConvertFiles earlier = convert_files;
+            convert_files = spare;
+            convert_scratch_path = convert_files.scratch.c_str();
+            failed = step(input.c_str(), convert_files.copy.c_str());
+            convert_files_remove(earlier);
         }
-        // Without another folder the step runs again where it was, to report why it failed.
-        failed = step(*path, converted);
     }
     if (failed != 0) return 1;
-    *path = converted;
+    *path = convert_files.copy.c_str();
     return 0;
 }
 
@@ -183,7 +247,7 @@ void header_refused(const char* path, HeaderKind kind, const char* version) {
 // file to read. 0 ready, 1 failed.
 int version_recognise(const char** path) {
     prj_converted = 0;
-    convert_scratch_path = nullptr;
+    convert_files_use(ConvertFiles());
     char version[HEADER_LINE_SIZE] = "";
     // Every step brings the file one version up, so the loop ends after five steps at most.
     for (int round = 0; round <= prj_version_index; round++) {
@@ -403,27 +467,49 @@ void path_icons_fix() {
 
 namespace {
 
-// The copy of the file read in the data folder. A copy that cannot be made (a full or
-// read-only data folder) does not keep a good project from opening: WARNING, and no partial
-// copy is left behind.
+// The copy of the file read in the data folder, written to a file of this open's own first. A
+// copy that cannot be made (a full or read-only data folder) does not keep a good project from
+// opening: WARNING, and no partial copy is left behind.
 void project_backup_copy(const char* file) {
     if (!project_backup_path[0] || std::strcmp(file, project_backup_path) == 0) return;
     if (disk_same_file(file, project_backup_path)) return;
     bool copied = false;
-    if (FILE* from = std::fopen(file, "rb")) {
-        // Made anew, as a scratch file: a link there is never written through, a FIFO never
-        // waited on.
-        if (FILE* to = disk_scratch_open(project_backup_path, "wb")) {
+    const std::string own = disk_own_file_make(project_backup_path);
+    if (FILE* from = own.empty() ? nullptr : std::fopen(file, "rb")) {
+        if (FILE* to = disk_scratch_open(own.c_str(), "wb")) {
             int64_t bytes = 0;
             copied = file_stream_copy(from, to, &bytes) == FILE_COPY_DONE;
             if (std::fclose(to) != 0) copied = false;
         }
         std::fclose(from);
     }
-    if (copied) return;
-    disk_plain_file_remove(project_backup_path);
+    // Put in place at once: opens at the same moment each put a whole copy there.
+    if (copied && disk_rename_over_plain(own.c_str(), project_backup_path)) return;
+    if (!own.empty()) disk_file_remove(own.c_str());
     ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", project_backup_path,
                "; the project is read from its own file");
+}
+
+// The name of the copy of a project converted in the folder for temporary files.
+char spare_backup[PROJECT_PATH_SIZE] = "";
+
+// The converted text of a project read whole becomes the copy of the project read (the data
+// folder's PROJECT.BKP, or its fellow in the folder for temporary files), which the open then
+// names. A copy that cannot be put there is said by a WARNING; the project is read all the same.
+const char* converted_copy_keep(const char* given) {
+    // A copy named as the file given (the solver's read) is never put over it.
+    if (std::strcmp(given, convert_files.backup.c_str()) == 0 ||
+        disk_same_file(given, convert_files.backup.c_str()))
+        return nullptr;
+    if (disk_rename_over_plain(convert_files.copy.c_str(), convert_files.backup.c_str())) {
+        convert_files.copy.clear();
+        if (!convert_files.spare) return project_backup_path;
+        std::snprintf(spare_backup, sizeof spare_backup, "%s", convert_files.backup.c_str());
+        return spare_backup;
+    }
+    ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", convert_files.backup.c_str(),
+               "; the converted project is read all the same");
+    return nullptr;
 }
 
 }  // namespace
@@ -432,15 +518,25 @@ int project_read(const char* path, const char** read_path) {
     const char* file = path;
     // A converted copy's reports name the user's file and its lines.
     const ReaderOriginScope origin;
+    // The conversion's own files go, whatever the read's end.
+    struct ConvertFilesDrop {
+        ~ConvertFilesDrop() { convert_files_use(ConvertFiles()); }
+    } drop;
     const int recognised = version_recognise(&file);
     convert_scratch_path = nullptr;
-    if (read_path) *read_path = file;
+    const bool converted = !convert_files.copy.empty() && file == convert_files.copy.c_str();
+    // A refused file is named as the file given: nothing of its conversion stays.
+    if (read_path) *read_path = path;
     if (recognised != 0) return 1;
     int result = project_file_read(file);
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    // A converted project is read from its working copy already.
-    if (!prj_converted) project_backup_copy(file);
+    if (!converted) {
+        project_backup_copy(file);
+        return 0;
+    }
+    const char* kept = converted_copy_keep(path);
+    if (read_path && kept) *read_path = kept;
     return 0;
 }

@@ -12,10 +12,12 @@ using ProjectConvertStep = int (*)(const char* path, const char* converted);
 extern ProjectConvertStep project_convert_steps[5];
 
 // Reads the project file path into a model that has been freed and reset to its defaults; an
-// older version is converted into the working copy project_backup_path first. *read_path (when
-// not null) names the file read: path, or the working copy once a step has converted it, also
-// when the read fails later. 0 read; 1 failed (reported as ERROR), the model then holds a
-// partial read that the caller frees (project_open_model does).
+// older version is converted first into a scratch file and working copy of this open's own (no
+// other open takes their names), which go once the read ends. *read_path (when not null) names
+// the file read: path, or after a conversion the copy of the converted project that the read
+// leaves in project_backup_path (or beside the folder for temporary files' copy when the data
+// folder has no room); path when the read fails. 0 read; 1 failed (reported as ERROR), the model
+// then holds a partial read that the caller frees (project_open_model does).
 int project_read(const char* path, const char** read_path);
 // Tests the header of the project file at `path` before anything is released for it: 0 when
 // the file is of a version that can be read or converted; otherwise the ERROR that reading

@@ -280,7 +280,7 @@ int no_room() {
 int open_output(ConvertStep* s) {
     // Made anew: a link at the name is never written through, a FIFO never waited on. Read back
     // through the same stream for the working copy.
-    s->out = disk_scratch_open(scratch_path(), "w+");
+    s->out = file_scratch_open(scratch_path(), "w+");
     if (!s->out) {
         if (convert_room_quiet) return no_room();
         ERR_REPORT(SEV_ERROR,

@@ -36,6 +36,7 @@ void startup_data_folder(const char* appdata, const char* program_path);
 
 // Joins the files of the data folder: log_path and, for the project files, project_temp_path
 // ("PROJECT.TMP"), project_backup_path ("PROJECT.BKP") and library_backup_path ("LIBRARY.BKP").
+// A conversion writes files of its own beside them (disk_own_file_make), never these names.
 void startup_paths_make();
 
 // Last-write time of a file; 0 when it cannot be had.

@@ -535,6 +535,9 @@ int solver_run(const char* project_file, FILE* log);
 // files are left written and closed in `files` (their journal the project's), for the caller
 // to put in place with files of its own. 0 when they are ready; 1 and above as solver_run.
 int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files);
+// Why a run refuses the project file for its version ("<file> is a project of VorodiD 2.0, an
+// older version: ..."), asked of its header alone, nothing opened for writing; "" otherwise.
+std::string solver_project_version_refusal(const std::string& prj);
 // The text of the "error:" line the last solver_run ended with; empty after a run without one.
 const std::string& solver_run_fault();
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).

@@ -93,9 +93,12 @@ int solver_program_run(const std::string& project, SolverSay say) {
     switch (lock.take(run_lock_path(base))) {
     case FileLock::TAKEN:
         break;
-    case FileLock::HELD_ELSEWHERE:
-        say("error: another run of the solver is simulating " + project);
+    case FileLock::HELD_ELSEWHERE: {
+        // A project no run takes is refused for what it is: the run holding it only refuses it too.
+        const std::string older = solver_project_version_refusal(project);
+        say("error: " + (older.empty() ? "another run of the solver is simulating " + project : older));
         return 2;
+    }
     case FileLock::NOT_WRITABLE:
         say("error: cannot write " + file_in_the_way_said(run_lock_path(base)));
         return 2;

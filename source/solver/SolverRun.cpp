@@ -1342,6 +1342,13 @@ std::string run_name_fault(const std::string& prj) {
 
 }  // namespace
 
+std::string solver_project_version_refusal(const std::string& prj) {
+    const int version = project_file_version(prj.c_str());
+    if (version < 0 || version >= prj_version_index) return "";
+    return prj + " is a project of VorodiD " + prj_versions[version] +
+           ", an older version: open it in VorodiD and save it to run it";
+}
+
 int solver_run(const char* project_file, FILE* log) {
     last_fault.clear();
     const std::string prj = project_file ? project_file : "";
@@ -1372,10 +1379,8 @@ int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files)
     if (!refused.empty()) return fault(log, refused);
     // A project of an older version is the editor's to convert: it opens the converted project
     // untitled for the user to review and save under a name, and the run takes the saved one.
-    const int version = project_file_version(prj.c_str());
-    if (version >= 0 && version < prj_version_index)
-        return fault(log, prj + " is a project of VorodiD " + prj_versions[version] +
-                              ", an older version: open it in VorodiD and save it to run it");
+    const std::string older = solver_project_version_refusal(prj);
+    if (!older.empty()) return fault(log, older);
     const std::string base = run_project_base(prj);
     const std::string sim = base + ".sim";
 

@@ -540,9 +540,8 @@ std::string& converted_text() {
     static std::string text;
     return text;
 }
-int conversion_step(const char*, const char*) {
-    write_text_file(project_backup_path, converted_text());
-    std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
+int conversion_step(const char*, const char* copy) {
+    write_text_file(copy, converted_text());
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // schedule, profile and element libraries, and contaminant libraries of 2.0 and 2.1.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,7 +172,10 @@ TEST_F(LibConvertTest, AFailedStepLeavesTheUserPathAndReportsTheLibrary) {
 // Natively the entry is put there at the copy; under Wine by a racer.
 TEST_F(LibConvertTest, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheLibrary) {
     TempDir outside;
-    const std::string victim = outside.file("other.lb1"), scratch = project_temp_path;
+    // The scratch file of the read's own conversion.
+    const std::string victim = outside.file("other.lb1"),
+                      scratch = std::string(project_temp_path).substr(0, std::strlen(project_temp_path) - 4) +
+                                "-" + std::to_string(disk_process_id()) + "-0.TMP";
     const std::string other = read_text_file(fixture_path("office.lb1"));
     ASSERT_FALSE(other.empty());
     for (const auto& file : {std::make_pair("old_office.lb1", 1), std::make_pair("old_office.lb0", 0)}) {
@@ -207,12 +212,13 @@ TEST_F(LibConvertTest, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheLibrary
             fifo_remove(scratch);
             std::remove((scratch + ".written").c_str());
 #else
-            raced_rounds(file.first, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
-                library_lists_start();
-                if (read_copy(file.first, file.second) != 1) return false;
-                EXPECT_EQ(read_text_file(library_backup_path), expected) << k;
-                return true;
-            });
+            raced_rounds(file.first, dir.path.string(), std::filesystem::path(scratch).filename().string(),
+                         victim, fifo, 30, [&](int k) {
+                             library_lists_start();
+                             if (read_copy(file.first, file.second) != 1) return false;
+                             EXPECT_EQ(read_text_file(library_backup_path), expected) << k;
+                             return true;
+                         });
 #endif
             EXPECT_NE(read_text_file(library_backup_path), other);
             EXPECT_EQ(read_text_file(victim), other);

@@ -13,10 +13,11 @@
 #include "SwapRace.h"
 #include "contaminants/Species.h"
 #include "core/Disk.h"
+#include "core/FileReplace.h"
 #include "model/Contssw.h"
 #include "model/Paths.h"
-#include "model/Zones.h"
 #include "model/RunControl.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -410,13 +411,29 @@ TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
     struct Case {
         const char* what;
         std::string scratch, copy;
+        std::string full;  // the files whose names begin so take no writes, as on a full disk
     };
-    std::vector<Case> cases = {{"scratch folder gone", gone, data_copy},
-                               {"working copy's folder gone", data_scratch, gone_copy}};
+    std::vector<Case> cases = {{"scratch folder gone", gone, data_copy, ""},
+                               {"working copy's folder gone", data_scratch, gone_copy, ""}};
 #ifndef _WIN32
-    cases.push_back({"disk full for the scratch", "/dev/full", data_copy});
-    cases.push_back({"disk full for the working copy", data_scratch, "/dev/full"});
+    // The conversion's own files beside PROJECT.TMP and PROJECT.BKP.
+    const std::string stem = data_scratch.substr(0, data_scratch.size() - 4) + "-",
+                      copy_stem = data_copy.substr(0, data_copy.size() - 4) + "-";
+    cases.push_back({"disk full for the scratch", data_scratch, data_copy, stem});
+    cases.push_back({"disk full for the working copy", data_scratch, data_copy, copy_stem});
 #endif
+    static std::string full;
+    struct FullDisk {
+        static FILE* open(const char* name, const char* mode) {
+            if (!full.empty() && std::string(name).rfind(full, 0) == 0) return std::fopen("/dev/full", mode);
+            return disk_scratch_open(name, mode);
+        }
+        FullDisk() { file_replace_open_hook = open; }
+        ~FullDisk() {
+            file_replace_open_hook = nullptr;
+            full.clear();
+        }
+    } full_disk;
     std::filesystem::create_directory(dir.file("temporary"));
     const TempFolderSet temporary(dir.file("temporary"));
     const std::string spare = (std::filesystem::path(dir.file("temporary")) / "VorodiD-PROJECT.BKP").string();
@@ -430,6 +447,7 @@ TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
             SCOPED_TRACE(std::string(file) + ": " + c.what);
             std::snprintf(project_temp_path, sizeof project_temp_path, "%s", c.scratch.c_str());
             std::snprintf(project_backup_path, sizeof project_backup_path, "%s", c.copy.c_str());
+            full = c.full;
             write_text_file(dir.file("old.prj"), original);
             error_report(ERR_COUNT_RESET, "", 0, "");
             const size_t mark = log.text().size();
@@ -444,6 +462,7 @@ TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
             EXPECT_EQ(text_of("old.prj"), original);
             EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
             // Saving takes its scratch file from a data folder with room again.
+            full.clear();
             std::snprintf(project_temp_path, sizeof project_temp_path, "%s", data_scratch.c_str());
             ASSERT_EQ(save_as("new.prj"), 0) << log.text();
             EXPECT_EQ(text_of("new.prj"), expected);
@@ -468,7 +487,10 @@ TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProje
     TempDir outside;
     std::filesystem::create_directory(dir.file("temporary"));
     const TempFolderSet temporary(dir.file("temporary"));
-    const std::string victim = outside.file("other.prj"), scratch = project_temp_path;
+    // The scratch file of the open's own conversion, its first.
+    const std::string victim = outside.file("other.prj"),
+                      scratch = std::string(project_temp_path).substr(0, std::strlen(project_temp_path) - 4) +
+                                "-" + std::to_string(disk_process_id()) + "-0.TMP";
     std::string other = whole_fixture("new_project.prj");
     other.insert(other.find('\n') + 1, "an outside project");
     struct Case {
@@ -503,11 +525,12 @@ TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProje
             ASSERT_EQ(save_as("new.prj"), 0) << log.text();
             EXPECT_EQ(text_of("new.prj"), c.expected);
 #else
-            raced_rounds(c.file, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
-                if (open_file(dir.file("old.prj")) != 1) return false;
-                EXPECT_EQ(read_text_file(project_path), converted) << k;
-                return true;
-            });
+            raced_rounds(c.file, dir.path.string(), std::filesystem::path(scratch).filename().string(),
+                         victim, fifo, 30, [&](int k) {
+                             if (open_file(dir.file("old.prj")) != 1) return false;
+                             EXPECT_EQ(read_text_file(project_path), converted) << k;
+                             return true;
+                         });
 #endif
             EXPECT_EQ(read_text_file(victim), other);
             EXPECT_EQ(text_of("old.prj"), original);

@@ -116,9 +116,8 @@ TEST_F(PrjRead, MissingFile) {
 TEST_F(PrjRead, ConverterStepSlotsIn) {
     static std::string converted;
     converted = whole_fixture("new_project.prj");
-    project_convert_steps[4] = [](const char*, const char*) {
-        write_text_file(project_backup_path, converted);
-        std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
+    project_convert_steps[4] = [](const char*, const char* copy) {
+        write_text_file(copy, converted);
         return 0;
     };
     EXPECT_EQ(open_text("VorodiD 2.3 0\nold\n"), 1) << log.text();

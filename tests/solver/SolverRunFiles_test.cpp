@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,26 @@ TEST_F(RunFiles, AProjectAnotherRunHoldsIsRefusedAndAKilledRunsScratchGoes) {
     for (const std::string& name : scratch) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.lock")));
     EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
+}
+
+// A project of an older version that another run holds (a run that only refuses it, as two runs
+// given one older project at once): refused for its version, as that run refuses it, never said to
+// be simulating; nothing of the other run's touched.
+TEST_F(RunFiles, AnOlderProjectAnotherRunHoldsIsRefusedForItsVersion) {
+    const std::string old = dir.file("old.prj");
+    write_text_file(old, read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/house_10.prj"));
+    write_text_file(dir.file("old.log"), "the other run's log\n");
+    const std::map<std::string, std::string> before = files();
+    FileLock other;
+    ASSERT_EQ(other.take(dir.file("old.lock")), FileLock::TAKEN);
+    said().clear();
+    EXPECT_EQ(solver_program_run(old, say), 2);
+    EXPECT_EQ(said(), std::vector<std::string>{"error: " + old +
+                                               " is a project of VorodiD 1.0, an older version: open it in "
+                                               "VorodiD and save it to run it"});
+    std::map<std::string, std::string> now = files();
+    now.erase("old.lock");
+    EXPECT_EQ(now, before);
 }
 
 // What a run killed while it put its log in place leaves (the earlier log kept aside beside it
@@ -1043,6 +1064,52 @@ TEST(SolverProgramTwice, ASecondRunOnAProjectARunHoldsIsRefused) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.lock")));
+}
+
+// Two solver programs given one older project at the same moment: each refuses it for its version
+// on its console, in every round, whichever holds the project; the project stays as it was.
+TEST(SolverProgramTwice, TwoRunsOnOneOlderProjectEachRefuseItForItsVersion) {
+    TempDir dir;
+    const std::string old = dir.file("old.prj");
+    const std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/house_10.prj");
+    write_text_file(old, text);
+    const std::string refusal =
+        "error: " + old +
+        " is a project of VorodiD 1.0, an older version: open it in VorodiD and save it to run it\n";
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        int pipes[2][2];
+        pid_t runs[2];
+        for (int k = 0; k < 2; k++) {
+            ASSERT_EQ(pipe(pipes[k]), 0);
+            // Its console and its errors both.
+            runs[k] = fork();
+            if (runs[k] == 0) {
+                dup2(pipes[k][1], 1);
+                dup2(pipes[k][1], 2);
+                execl(VORODID_SOLVER_EXE, "DEDUVAV2", old.c_str(), "-w", (char*)nullptr);
+                _exit(127);
+            }
+            ASSERT_GT(runs[k], 0);
+            close(pipes[k][1]);
+        }
+        for (int k = 0; k < 2; k++) {
+            std::string shown;
+            char block[256];
+            for (ssize_t n; (n = read(pipes[k][0], block, sizeof block)) > 0;) shown.append(block, (size_t)n);
+            std::string errors;
+            std::istringstream lines(shown);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("error:", 0) == 0) errors += line + "\n";
+            close(pipes[k][0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(runs[k], &status, 0), runs[k]);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 2);
+            EXPECT_EQ(errors, refusal) << shown;
+        }
+        EXPECT_EQ(read_text_file(old), text);
+    }
 }
 #endif
 
