@@ -100,7 +100,8 @@ bool passes_no_air(const Network& net, int32_t i, const int32_t* links, int32_t 
         const int n = link_flow_parts(l, parts);
         for (int k = 0; k < n; k++) ((parts[k] > 0) == (l.to == i) ? in : out) += std::fabs(parts[k]);
     }
-    return net.nodes[(size_t)i].variable_pressure ? std::min(in, out) <= std::fabs(in - out) : in == 0 && out == 0;
+    return net.nodes[(size_t)i].variable_pressure ? std::min(in, out) <= std::fabs(in - out)
+                                                  : in == 0 && out == 0;
 }
 
 // Marks in `quiet` (one per node, cleared first) the nodes among `candidates` that no air
@@ -208,7 +209,8 @@ void steady_closed_sets(ContaminantStep& s, const Network& net, Flowing flowing)
             double parts[2];
             const int count = link_flow_parts(l, parts);
             for (int k = 0; k < count; k++)
-                if (parts[k] != 0) f(li, std::fabs(parts[k]), parts[k] > 0 ? l.from : l.to, parts[k] > 0 ? l.to : l.from);
+                if (parts[k] != 0)
+                    f(li, std::fabs(parts[k]), parts[k] > 0 ? l.from : l.to, parts[k] > 0 ? l.to : l.from);
         }
     };
     for (int k = 0; k < ns; k++) {
@@ -671,7 +673,8 @@ std::vector<char> network_steady_quiet_nodes(const Network& net) {
     std::vector<char> quiet, flag;
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& d = net.nodes[i];
-        if (!(d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc))) candidates.push_back((int32_t)i);
+        if (!(d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)))
+            candidates.push_back((int32_t)i);
     }
     node_links_of(net, at, links);
     mark_quiet(net, candidates, at, links, quiet, flag, work);

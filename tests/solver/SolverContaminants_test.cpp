@@ -374,7 +374,8 @@ TEST_F(SystemOff, TerminalsOfStoppedFansKeepADecayingSpecies) {
     ASSERT_EQ(got.records.size(), 25u);
     constexpr size_t LIVING_ROOM = 3;  // the nodes: five rooms, then junctions 1 to 3
     for (size_t node : {5u, 6u, 7u})
-        for (size_t r = 0; r <= 7; r++) EXPECT_EQ(got.records[r][node], 4e-4f) << "node " << node << ", record " << r;
+        for (size_t r = 0; r <= 7; r++)
+            EXPECT_EQ(got.records[r][node], 4e-4f) << "node " << node << ", record " << r;
     // The rooms' air decays meanwhile: the living room's at 7:00 lies below a hundredth of its
     // start.
     EXPECT_LT(got.records[7][LIVING_ROOM], 0.01f * 6.08e-4f);
@@ -432,8 +433,8 @@ TEST_F(Plenum, APlenumBehindAStoppedFanKeepsWhatItHeldAndTheRunGoesOn) {
         const char* what;
         std::string text;
         size_t records;
-        int held_from, held_to;  // records [from, to] at which PL holds record from's value
-        double pl_held;          // what it holds, NAN: the outdoor air, roughly
+        int held_from, held_to;        // records [from, to] at which PL holds record from's value
+        double pl_held;                // what it holds, NAN: the outdoor air, roughly
         double room_first, room_last;  // the room's first and last records (NAN: not checked)
     };
     const double after_hour = room_fed(ROOM_0, 12);
@@ -442,7 +443,8 @@ TEST_F(Plenum, APlenumBehindAStoppedFanKeepsWhatItHeldAndTheRunGoesOn) {
         {"transient, off after an hour", with_fan(off_after_on), 25, 1, 24, NAN, ROOM_0, after_hour},
         {"transient, on after an hour", with_fan(on_after_off), 25, 0, 1, PL_0, ROOM_0, NAN},
         {"steady, off", steady(with_fan(off)), 1, 0, 0, PL_0, ROOM_0, ROOM_0},
-        {"transient under a stack, off after an hour", stack(with_fan(off_after_on)), 25, 1, 24, NAN, ROOM_0, NAN},
+        {"transient under a stack, off after an hour", stack(with_fan(off_after_on)), 25, 1, 24, NAN, ROOM_0,
+         NAN},
         {"steady under a stack, off", stack(steady(with_fan(off))), 1, 0, 0, PL_0, C_OUT, C_OUT},
     };
     for (const Case& c : cases) {
@@ -459,8 +461,7 @@ TEST_F(Plenum, APlenumBehindAStoppedFanKeepsWhatItHeldAndTheRunGoesOn) {
             EXPECT_EQ(held[PL], (float)c.pl_held);
         for (int r = c.held_from; r <= c.held_to; r++) EXPECT_EQ(got.records[(size_t)r][PL], held[PL]) << r;
         if (!std::isnan(c.room_first)) EXPECT_NEAR(got.records[0][ROOM], c.room_first, 1e-6 * c.room_first);
-        if (!std::isnan(c.room_last))
-            EXPECT_NEAR(got.records.back()[ROOM], c.room_last, 1e-5 * c.room_last);
+        if (!std::isnan(c.room_last)) EXPECT_NEAR(got.records.back()[ROOM], c.room_last, 1e-5 * c.room_last);
     }
     // Running from 1:00, the fan carries the outdoor air through PL into the room, which has
     // held its start until then.
@@ -486,13 +487,16 @@ TEST_F(Plenum, AReleaseIntoAPlenumWithNoWayOutIsRefusedNamingIt) {
     };
     auto room_pl = [](std::string t) {
         t = replaced(t, "   3    0  -1   2   2", "   3    0  -1   1   2");
-        return replaced(t, "   2  3   0   0   0   1   0.000     0 293.15 0 PL", "   2  3   0   0   0   1   0.000    20 293.15 0 PL");
+        return replaced(t, "   2  3   0   0   0   1   0.000     0 293.15 0 PL",
+                        "   2  3   0   0   0   1   0.000    20 293.15 0 PL");
     };
     const std::string off = " 00:00:00 0\n 24:00:00 0\n", on = " 00:00:00 1\n 24:00:00 1\n";
-    const std::string closed = "contaminant balance without a sound solution on day 1 at 300 s: zone PL holds no "
-                               "air and no air leaves it";
-    const std::string no_way = "steady contaminants without removal: CO2 from a source in zone PL reaches no way out "
-                               "of zone PL";
+    const std::string closed =
+        "contaminant balance without a sound solution on day 1 at 300 s: zone PL holds no "
+        "air and no air leaves it";
+    const std::string no_way =
+        "steady contaminants without removal: CO2 from a source in zone PL reaches no way out "
+        "of zone PL";
     const struct {
         const char* what;
         std::string text, said;
