@@ -104,17 +104,17 @@ bool passes_no_air(const Network& net, int32_t i, const int32_t* links, int32_t 
                                                   : in == 0 && out == 0;
 }
 
-// Marks in `quiet` (one per node, cleared first) the nodes among `candidates` that no air
-// passes (passes_no_air), each one's links to those already marked left out until none is
+// Marks in `quiet` (one per node) the nodes among `candidates` (`candidate` flags them) that no
+// air passes (passes_no_air), each one's links to those already marked left out until none is
 // added: a branch of such nodes behind a stopped fan is quiet from its end to the node it hangs
-// on. `flag` and `work` are work arrays.
-void mark_quiet(const Network& net, const std::vector<int32_t>& candidates, const std::vector<int32_t>& at,
-                const std::vector<int32_t>& links, std::vector<char>& quiet, std::vector<char>& flag,
+// on. Only the candidates' flags are cleared first. True when one is marked; `work` is a work
+// array.
+bool mark_quiet(const Network& net, const std::vector<int32_t>& candidates, const char* candidate,
+                const std::vector<int32_t>& at, const std::vector<int32_t>& links, std::vector<char>& quiet,
                 std::vector<int32_t>& work) {
-    quiet.assign(net.nodes.size(), 0);
-    flag.assign(net.nodes.size(), 0);
-    for (int32_t i : candidates) flag[(size_t)i] = 1;
+    for (int32_t i : candidates) quiet[(size_t)i] = 0;
     work.assign(candidates.rbegin(), candidates.rend());
+    bool any = false;
     while (!work.empty()) {
         const int32_t i = work.back();
         work.pop_back();
@@ -122,12 +122,14 @@ void mark_quiet(const Network& net, const std::vector<int32_t>& candidates, cons
         const int32_t first = at[(size_t)i], count = at[(size_t)i + 1] - first;
         if (!passes_no_air(net, i, links.data() + first, count, quiet.data())) continue;
         quiet[(size_t)i] = 1;
+        any = true;
         for (int32_t p = first; p < first + count; p++) {
             const SolverLink& l = net.links[(size_t)links[(size_t)p]];
             const int32_t j = l.from == i ? l.to : l.from;
-            if (flag[(size_t)j] && !quiet[(size_t)j] && link_carries_air(l)) work.push_back(j);
+            if (candidate[(size_t)j] && !quiet[(size_t)j] && link_carries_air(l)) work.push_back(j);
         }
     }
+    return any;
 }
 
 // The layout of the network on the system, g species to a system: its unknowns are each
@@ -173,6 +175,11 @@ void layout(ContaminantStep& s, const Network& net, int g) {
             if (!stores_air(net.nodes[i])) s.airless.push_back((int32_t)i);
         }
     node_links_of(net, s.node_links_at, s.node_links);
+    s.quiet.assign(net.nodes.size(), 0);
+    s.airless_flag.assign(net.nodes.size(), 0);
+    s.unknown_flag.assign(net.nodes.size(), 0);
+    for (int32_t i : s.airless) s.airless_flag[(size_t)i] = 1;
+    for (int32_t i : s.every) s.unknown_flag[(size_t)i] = 1;
     s.diag.resize((size_t)s.nodes * g);
     for (int32_t u = 0; u < s.nodes * g; u++) s.diag[u] = s.system.slot(u, u);
     s.forth.assign(nl * g, -1);
@@ -196,7 +203,7 @@ void layout(ContaminantStep& s, const Network& net, int g) {
 // beside its flows, and its right side what that and the flows give of the concentrations held,
 // so that those solve it; a row with a source keeps its balance, which has no solution.
 template <class Flowing>
-void steady_closed_sets(ContaminantStep& s, const Network& net, Flowing flowing) {
+[[gnu::noinline]] void steady_closed_sets(ContaminantStep& s, const Network& net, Flowing flowing) {
     const int ns = net.species;
     std::vector<char> drains(net.nodes.size(), 0);
     std::vector<int32_t> queue;
@@ -416,8 +423,14 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     // says so, so that the layout stays that of the network). Sources and sinks act only in zones,
     // where without air their terms are all the row holds: a release there has no way out.
     const bool steady = dt <= 0;
-    mark_quiet(*net, steady ? s.every : s.airless, s.node_links_at, s.node_links, s.quiet, s.flag, s.work);
-    for (int32_t i : steady ? s.every : s.airless) {
+    const std::vector<int32_t>& candidates = steady ? s.every : s.airless;
+    if (!steady && s.quiet_every)
+        for (int32_t i : s.every) s.quiet[(size_t)i] = 0;
+    s.quiet_every = steady;
+    const bool any_quiet = mark_quiet(*net, candidates, (steady ? s.unknown_flag : s.airless_flag).data(),
+                                      s.node_links_at, s.node_links, s.quiet, s.work);
+    for (size_t c = 0; c < candidates.size() && any_quiet; c++) {
+        const int32_t i = candidates[c];
         if (!s.quiet[(size_t)i]) continue;
         const size_t at = (size_t)s.fresh[i] * ns;
         bool idle = true;
@@ -430,8 +443,9 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         }
     }
     // Whether a link carries air in this step.
-    auto flowing = [&](const SolverLink& l) {
-        return link_carries_air(l) && !s.quiet[(size_t)l.from] && !s.quiet[(size_t)l.to];
+    const char* const quiet = s.quiet.data();
+    auto flowing = [quiet, any_quiet](const SolverLink& l) {
+        return link_carries_air(l) && !(any_quiet && (quiet[(size_t)l.from] || quiet[(size_t)l.to]));
     };
     if (steady) steady_closed_sets(s, *net, flowing);
     const std::vector<int32_t>& unknown = s.unknown;
@@ -670,14 +684,15 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
 
 std::vector<char> network_steady_quiet_nodes(const Network& net) {
     std::vector<int32_t> at, links, candidates, work;
-    std::vector<char> quiet, flag;
+    std::vector<char> quiet(net.nodes.size(), 0), candidate(net.nodes.size(), 0);
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& d = net.nodes[i];
-        if (!(d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)))
-            candidates.push_back((int32_t)i);
+        if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
+        candidates.push_back((int32_t)i);
+        candidate[i] = 1;
     }
     node_links_of(net, at, links);
-    mark_quiet(net, candidates, at, links, quiet, flag, work);
+    mark_quiet(net, candidates, candidate.data(), at, links, quiet, work);
     return quiet;
 }
 

@@ -43,8 +43,10 @@ struct ContaminantStep {
     // Of the layout: the unknown nodes that hold no air, all the unknown nodes, and each node's
     // links (those of node i from node_links_at[i] on).
     std::vector<int32_t> airless, every, node_links_at, node_links;
-    // Of a step: the nodes no air passes (one per node), and work arrays.
-    std::vector<char> quiet, flag;
+    // One per node: those that hold no air, those of unknown concentrations, and of a step those
+    // no air passes; a work array.
+    std::vector<char> airless_flag, unknown_flag, quiet;
+    bool quiet_every = false;  // `quiet` was marked among all the unknown nodes
     std::vector<int32_t> work;
     // Of a step without a sound solution: the node at which it broke down (-1 not known), and
     // whether that node holds no air and no air leaves it.
