@@ -396,6 +396,10 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // trial: the concentrations only; the sources and filters keep their state for the step taken
 // again.
 bool network_contaminant_step(Network* net, double dt, double t, bool trial = false);
+// One flag per node: the nodes of unknown concentrations that no air passes in a steady balance
+// of the flows as they stand (a flow the airflow solution leaves as round-off is no air), whose
+// links carry none in it.
+std::vector<char> network_steady_quiet_nodes(const Network& net);
 // Of a step without a sound solution, where its balance broke down ("zone AHS1(Sup) holds no air
 // and no air leaves it"); empty where it is not known.
 std::string network_contaminant_fault(const Network& net);

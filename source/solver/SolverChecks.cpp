@@ -476,8 +476,10 @@ std::string network_steady_contaminant_check(const Network& net, double t) {
     // Flow edges between unknown nodes, src -> dst.
     std::vector<std::vector<int32_t>> into(nn), out_of(nn);
     std::vector<char> leaves(nn, 0), filtered(nn, 0);
+    const std::vector<char> quiet = network_steady_quiet_nodes(net);
     for (const SolverLink& l : net.links) {
         if (l.from < 0 || l.to < 0 || l.from == l.to || !link_carries_air(l)) continue;
+        if (quiet[(size_t)l.from] || quiet[(size_t)l.to]) continue;
         double parts[2];
         const int count = link_flow_parts(l, parts);
         for (int part = 0; part < count; part++) {

@@ -65,6 +65,73 @@ const KineticReaction* node_reaction(const SolverNode& d) {
     return d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
 }
 
+// Each node's links between two nodes, those of node i from at[i] on in `links`.
+void node_links_of(const Network& net, std::vector<int32_t>& at, std::vector<int32_t>& links) {
+    const size_t nl = net.links.size();
+    at.assign(net.nodes.size() + 1, 0);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        at[(size_t)l.from + 1]++;
+        at[(size_t)l.to + 1]++;
+    }
+    for (size_t i = 0; i < net.nodes.size(); i++) at[i + 1] += at[i];
+    links.resize((size_t)at.back());
+    std::vector<int32_t> next(at.begin(), at.end() - 1);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        links[(size_t)next[(size_t)l.from]++] = (int32_t)li;
+        links[(size_t)next[(size_t)l.to]++] = (int32_t)li;
+    }
+}
+
+// Whether no air passes node i, its links to the nodes of `quiet` left out: a node whose pressure
+// the airflow solves passes the air that enters and leaves it, min(in, out), only where that
+// exceeds its imbalance |in - out|, which is all the airflow resolves there (a node at the end
+// of a branch behind a stopped fan holds the round-off of the solution on its one open link, all
+// of it imbalance); any other node passes air while a link of it carries any.
+bool passes_no_air(const Network& net, int32_t i, const int32_t* links, int32_t count, const char* quiet) {
+    double in = 0, out = 0;
+    for (int32_t p = 0; p < count; p++) {
+        const SolverLink& l = net.links[(size_t)links[p]];
+        if (!link_carries_air(l) || quiet[l.from == i ? l.to : l.from]) continue;
+        double parts[2];
+        const int n = link_flow_parts(l, parts);
+        for (int k = 0; k < n; k++) ((parts[k] > 0) == (l.to == i) ? in : out) += std::fabs(parts[k]);
+    }
+    return net.nodes[(size_t)i].variable_pressure ? std::min(in, out) <= std::fabs(in - out)
+                                                  : in == 0 && out == 0;
+}
+
+// Marks in `quiet` (one per node) the nodes among `candidates` (`candidate` flags them) that no
+// air passes (passes_no_air), each one's links to those already marked left out until none is
+// added: a branch of such nodes behind a stopped fan is quiet from its end to the node it hangs
+// on. Only the candidates' flags are cleared first. True when one is marked; `work` is a work
+// array.
+bool mark_quiet(const Network& net, const std::vector<int32_t>& candidates, const char* candidate,
+                const std::vector<int32_t>& at, const std::vector<int32_t>& links, std::vector<char>& quiet,
+                std::vector<int32_t>& work) {
+    for (int32_t i : candidates) quiet[(size_t)i] = 0;
+    work.assign(candidates.rbegin(), candidates.rend());
+    bool any = false;
+    while (!work.empty()) {
+        const int32_t i = work.back();
+        work.pop_back();
+        if (quiet[(size_t)i]) continue;
+        const int32_t first = at[(size_t)i], count = at[(size_t)i + 1] - first;
+        if (!passes_no_air(net, i, links.data() + first, count, quiet.data())) continue;
+        quiet[(size_t)i] = 1;
+        any = true;
+        for (int32_t p = first; p < first + count; p++) {
+            const SolverLink& l = net.links[(size_t)links[(size_t)p]];
+            const int32_t j = l.from == i ? l.to : l.from;
+            if (candidate[(size_t)j] && !quiet[(size_t)j] && link_carries_air(l)) work.push_back(j);
+        }
+    }
+    return any;
+}
+
 // The layout of the network on the system, g species to a system: its unknowns are each
 // unknown node's g species side by side; its pattern holds every link between unknowns both
 // ways, so that flows turning round keep its analysis, and with g > 1 every pair of species
@@ -99,26 +166,20 @@ void layout(ContaminantStep& s, const Network& net, int g) {
                     col.push_back(u * g + r);
                 }
     s.system.pattern(s.nodes * g, row, col);
-    // The unknown nodes that hold no air, and each node's links.
+    // The unknown nodes, those that hold no air, and each node's links.
     s.airless.clear();
+    s.every.clear();
     for (size_t i = 0; i < s.unknown.size(); i++)
-        if (s.unknown[i] >= 0 && !stores_air(net.nodes[i])) s.airless.push_back((int32_t)i);
-    s.node_links_at.assign(net.nodes.size() + 1, 0);
-    for (size_t li = 0; li < nl; li++) {
-        const SolverLink& l = net.links[li];
-        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
-        s.node_links_at[(size_t)l.from + 1]++;
-        s.node_links_at[(size_t)l.to + 1]++;
-    }
-    for (size_t i = 0; i < net.nodes.size(); i++) s.node_links_at[i + 1] += s.node_links_at[i];
-    s.node_links.resize((size_t)s.node_links_at.back());
-    std::vector<int32_t> next(s.node_links_at.begin(), s.node_links_at.end() - 1);
-    for (size_t li = 0; li < nl; li++) {
-        const SolverLink& l = net.links[li];
-        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
-        s.node_links[(size_t)next[(size_t)l.from]++] = (int32_t)li;
-        s.node_links[(size_t)next[(size_t)l.to]++] = (int32_t)li;
-    }
+        if (s.unknown[i] >= 0) {
+            s.every.push_back((int32_t)i);
+            if (!stores_air(net.nodes[i])) s.airless.push_back((int32_t)i);
+        }
+    node_links_of(net, s.node_links_at, s.node_links);
+    s.quiet.assign(net.nodes.size(), 0);
+    s.airless_flag.assign(net.nodes.size(), 0);
+    s.unknown_flag.assign(net.nodes.size(), 0);
+    for (int32_t i : s.airless) s.airless_flag[(size_t)i] = 1;
+    for (int32_t i : s.every) s.unknown_flag[(size_t)i] = 1;
     s.diag.resize((size_t)s.nodes * g);
     for (int32_t u = 0; u < s.nodes * g; u++) s.diag[u] = s.system.slot(u, u);
     s.forth.assign(nl * g, -1);
@@ -131,6 +192,66 @@ void layout(ContaminantStep& s, const Network& net, int g) {
         for (int k = 0; k < g; k++) {
             s.forth[li * g + k] = s.system.slot(uf * g + k, ut * g + k);
             s.back[li * g + k] = s.system.slot(ut * g + k, uf * g + k);
+        }
+    }
+}
+
+// A steady balance has no term in time: a set of nodes that no air from elsewhere reaches, out of
+// which none leaves and in which nothing removes a species (a room that no air passes, rooms that
+// pass their air round among themselves only) does not define that species' concentrations
+// there, which keep what they held. Each row of such a set takes the node's own concentration
+// beside its flows, and its right side what that and the flows give of the concentrations held,
+// so that those solve it; a row with a source keeps its balance, which has no solution.
+template <class Flowing>
+[[gnu::noinline]] void steady_closed_sets(ContaminantStep& s, const Network& net, Flowing flowing) {
+    const int ns = net.species;
+    std::vector<char> drains(net.nodes.size(), 0);
+    std::vector<int32_t> queue;
+    // Calls f(link, part, source, destination) for each flow of node i's links that carry air.
+    auto flows_of = [&](int32_t i, auto f) {
+        for (int32_t p = s.node_links_at[(size_t)i]; p < s.node_links_at[(size_t)i + 1]; p++) {
+            const size_t li = (size_t)s.node_links[(size_t)p];
+            const SolverLink& l = net.links[li];
+            if (!flowing(l)) continue;
+            double parts[2];
+            const int count = link_flow_parts(l, parts);
+            for (int k = 0; k < count; k++)
+                if (parts[k] != 0)
+                    f(li, std::fabs(parts[k]), parts[k] > 0 ? l.from : l.to, parts[k] > 0 ? l.to : l.from);
+        }
+    };
+    for (int k = 0; k < ns; k++) {
+        queue.clear();
+        for (int32_t i : s.every) {
+            bool d = s.diag0[(size_t)s.fresh[i] * ns + k] != 0 || node_reaction(net.nodes[(size_t)i]);
+            flows_of(i, [&](size_t li, double, int32_t src, int32_t dst) {
+                if (src == i && (s.fresh[dst] < 0 || net.links[li].filter)) d = true;
+            });
+            drains[(size_t)i] = d;
+            if (d) queue.push_back(i);
+        }
+        while (!queue.empty()) {
+            const int32_t j = queue.back();
+            queue.pop_back();
+            flows_of(j, [&](size_t, double, int32_t src, int32_t dst) {
+                if (dst == j && s.fresh[src] >= 0 && !drains[(size_t)src]) {
+                    drains[(size_t)src] = 1;
+                    queue.push_back(src);
+                }
+            });
+        }
+        for (int32_t i : s.every) {
+            const size_t at = (size_t)s.fresh[i] * ns + k;
+            if (drains[(size_t)i] || s.b0[at] != 0) continue;
+            const std::vector<double>& C = net.nodes[(size_t)i].C;
+            double b = C[k];
+            flows_of(i, [&](size_t li, double F, int32_t src, int32_t) {
+                const SolverLink& l = net.links[li];
+                const double pass = l.filter && src != i ? solver_filter_pass(net, li, k) : 1.0;
+                b += src == i ? F * C[k] : -F * pass * link_source_concentrations(net, l, src)[k];
+            });
+            s.diag0[at] = 1;
+            s.b0[at] = b;
         }
     }
 }
@@ -272,7 +393,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
                 network_source_terms(net, d, mass, dt, t, G, R);
         }
         const KineticReaction* kr = node_reaction(d);
-        const double stored = dt > 0 ? mass / dt : 1e-12 * mass;
+        const double stored = dt > 0 ? mass / dt : 0.0;
         for (int k = 0; k < ns; k++) {
             double diag = 0;
             for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
@@ -295,15 +416,24 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         solver_filters_ready(net);
         layout(s, *net, g);
     }
-    // A node that holds no air, that no air passes and on which no source or sink acts has no
-    // balance of its own: nothing defines its concentrations, which keep what they held (its row
-    // of the system says so, so that the layout stays that of the network). Sources and sinks act
-    // only in zones, where without air their terms are all the row holds.
-    for (int32_t i : s.airless) {
-        bool idle = true;
-        for (int32_t p = s.node_links_at[(size_t)i]; p < s.node_links_at[(size_t)i + 1] && idle; p++)
-            idle = !link_carries_air(net->links[(size_t)s.node_links[(size_t)p]]);
+    // A node that holds no air (in a steady balance, any node) and that no air passes
+    // (mark_quiet: the round-off of the airflow solution is no air) takes no flows: its links
+    // carry none in this step. Where no source or sink acts on it either, it has no balance of its
+    // own: nothing defines its concentrations, which keep what they held (its row of the system
+    // says so, so that the layout stays that of the network). Sources and sinks act only in zones,
+    // where without air their terms are all the row holds: a release there has no way out.
+    const bool steady = dt <= 0;
+    const std::vector<int32_t>& candidates = steady ? s.every : s.airless;
+    if (!steady && s.quiet_every)
+        for (int32_t i : s.every) s.quiet[(size_t)i] = 0;
+    s.quiet_every = steady;
+    const bool any_quiet = mark_quiet(*net, candidates, (steady ? s.unknown_flag : s.airless_flag).data(),
+                                      s.node_links_at, s.node_links, s.quiet, s.work);
+    for (size_t c = 0; c < candidates.size() && any_quiet; c++) {
+        const int32_t i = candidates[c];
+        if (!s.quiet[(size_t)i]) continue;
         const size_t at = (size_t)s.fresh[i] * ns;
+        bool idle = true;
         for (int k = 0; k < ns && idle && net->nodes[i].kind == NODE_ZONE; k++)
             idle = s.diag0[at + k] == 0 && s.b0[at + k] == 0;
         if (!idle) continue;
@@ -312,6 +442,12 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
             s.b0[at + k] = net->nodes[i].C[k];
         }
     }
+    // Whether a link carries air in this step.
+    const char* const quiet = s.quiet.data();
+    auto flowing = [quiet, any_quiet](const SolverLink& l) {
+        return link_carries_air(l) && !(any_quiet && (quiet[(size_t)l.from] || quiet[(size_t)l.to]));
+    };
+    if (steady) steady_closed_sets(s, *net, flowing);
     const std::vector<int32_t>& unknown = s.unknown;
     // A system that has no solution: the node whose row `row` of the system broke down (-1 not
     // known: the first row of no diagonal, if any), and whether it is closed (holds no air, and
@@ -337,7 +473,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     s.pass.clear();
     for (size_t li = 0; li < net->links.size() && filters; li++) {
         const SolverLink& l = net->links[li];
-        if (l.from < 0 || l.to < 0 || !link_carries_air(l) || !l.filter) continue;
+        if (l.from < 0 || l.to < 0 || !flowing(l) || !l.filter) continue;
         for (int k = 0; k < ns; k++) s.pass.push_back(solver_filter_pass(*net, li, k));
     }
     std::vector<double> gamma(ns);
@@ -405,7 +541,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         size_t filtered = 0;
         for (size_t li = 0; li < net->links.size(); li++) {
             const SolverLink& l = net->links[li];
-            if (l.from < 0 || l.to < 0 || !link_carries_air(l)) continue;
+            if (l.from < 0 || l.to < 0 || !flowing(l)) continue;
             const int64_t pass_at = filters && l.filter ? (int64_t)(ns * filtered++) : -1;
             const double* pass = pass_at >= 0 ? &s.pass[(size_t)pass_at] : nullptr;
             double parts[2];
@@ -544,6 +680,20 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     network_sources_advance(net, dt);
     solver_filters_advance(net, dt);
     return finite;
+}
+
+std::vector<char> network_steady_quiet_nodes(const Network& net) {
+    std::vector<int32_t> at, links, candidates, work;
+    std::vector<char> quiet(net.nodes.size(), 0), candidate(net.nodes.size(), 0);
+    for (size_t i = 0; i < net.nodes.size(); i++) {
+        const SolverNode& d = net.nodes[i];
+        if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
+        candidates.push_back((int32_t)i);
+        candidate[i] = 1;
+    }
+    node_links_of(net, at, links);
+    mark_quiet(net, candidates, candidate.data(), at, links, quiet, work);
+    return quiet;
 }
 
 std::string network_contaminant_fault(const Network& net) {

@@ -40,9 +40,14 @@ struct ContaminantStep {
     // matrices, their unweighted values (a0, only under gamma below 1) and factorisations serve
     // again.
     std::vector<uint64_t> made_of, made_links;
-    // Of the layout: the unknown nodes that hold no air, and each node's links (those of node i
-    // from node_links_at[i] on).
-    std::vector<int32_t> airless, node_links_at, node_links;
+    // Of the layout: the unknown nodes that hold no air, all the unknown nodes, and each node's
+    // links (those of node i from node_links_at[i] on).
+    std::vector<int32_t> airless, every, node_links_at, node_links;
+    // One per node: those that hold no air, those of unknown concentrations, and of a step those
+    // no air passes; a work array.
+    std::vector<char> airless_flag, unknown_flag, quiet;
+    bool quiet_every = false;  // `quiet` was marked among all the unknown nodes
+    std::vector<int32_t> work;
     // Of a step without a sound solution: the node at which it broke down (-1 not known), and
     // whether that node holds no air and no air leaves it.
     int32_t unsolved = -1;

@@ -118,12 +118,25 @@ struct SimConcentrations {
     }
 };
 
+// A world that runs project texts in its folder.
+struct RunWorld : ProjectWorld {
+    int run(const std::string& t, const std::string& name, std::string* log_text) {
+        const std::string prj = dir.file(name + ".prj");
+        write_text_file(prj, t);
+        FILE* f = std::fopen(dir.file(name + ".log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        *log_text = read_text_file(dir.file(name + ".log"));
+        return code;
+    }
+};
+
 // The flat of two rooms served by AHS1 (tests/fixtures/solver/ahs-flat.prj: return zone 3 and
 // supply zone 4 of the editor's system volume 0, supply points of 0.05 and 0.034 kg/s, a return
 // point of 0.084 kg/s), with 1e-9 kg/s of PM2.5 released in the living room, 0 C outdoors, a crack
 // out of the bedroom 2.5 m up and 5e-9 kg/kg in the system's nodes at the start. The system's points
 // follow the schedule "sys", so that the system is off while it is 0.
-struct SystemOff : ProjectWorld {
+struct SystemOff : RunWorld {
     std::string text;
     void SetUp() override {
         ProjectWorld::SetUp();
@@ -171,15 +184,6 @@ struct SystemOff : ProjectWorld {
                      std::string("   4 10   0   0   0   1   0.000     ") + volume);
         return replaced(t, "    2             30  1.00e-04",
                         "    " + std::to_string(contaminants) + "             30  1.00e-04");
-    }
-    int run(const std::string& t, const std::string& name, std::string* log_text) {
-        const std::string prj = dir.file(name + ".prj");
-        write_text_file(prj, t);
-        FILE* f = std::fopen(dir.file(name + ".log").c_str(), "w");
-        const int code = solver_run(prj.c_str(), f);
-        std::fclose(f);
-        *log_text = read_text_file(dir.file(name + ".log"));
-        return code;
     }
 };
 
@@ -349,6 +353,196 @@ TEST_F(SystemOff, JunctionsOfADuctSystemWhoseFansPassNothingKeepTheirAir) {
             EXPECT_NEAR(got.records[(size_t)c.on][JUNCTION], 6.08e-4, 1e-9);
         }
     }
+}
+
+// The same house with CO2 decaying at 1e-3 /s and its terminals (junctions 1 and 3) holding 4e-4
+// kg/kg at the start: while the fans pass nothing (before 7:00) the terminals' own links carry
+// only the round-off of the airflow solution, no air passes them and they keep what they held,
+// as junction 2 does; running, the fans carry the living room's air through them.
+TEST_F(SystemOff, TerminalsOfStoppedFansKeepADecayingSpecies) {
+    std::string t = read_text_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj");
+    t = replaced(t, "   1  0   1   2   1   0   0   0", "   1  0   1   2   1   0   1   0");
+    t = replaced(t, "   2  0   2   3   1   0   0   0", "   2  0   2   3   1   0   1   0");
+    t = replaced(t, "    0             30  1.00e-04", "    2             30  1.00e-04");
+    t = replaced(t, "0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2",
+                 "1.0000e-03  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2");
+    t = replaced(t, "   1  6.080e-04\n   2  6.080e-04\n   3  6.080e-04\n-999\n2 ! duct segments",
+                 "   1  4e-04\n   2  4e-04\n   3  4e-04\n-999\n2 ! duct segments");
+    std::string log_text;
+    ASSERT_EQ(run(t, "decay", &log_text), 0) << log_text;
+    const SimConcentrations got(dir.file("decay.sim"));
+    ASSERT_EQ(got.records.size(), 25u);
+    constexpr size_t LIVING_ROOM = 3;  // the nodes: five rooms, then junctions 1 to 3
+    for (size_t node : {5u, 6u, 7u})
+        for (size_t r = 0; r <= 7; r++)
+            EXPECT_EQ(got.records[r][node], 4e-4f) << "node " << node << ", record " << r;
+    // The rooms' air decays meanwhile: the living room's at 7:00 lies below a hundredth of its
+    // start.
+    EXPECT_LT(got.records[7][LIVING_ROOM], 0.01f * 6.08e-4f);
+    // Running, the terminal in the living room takes its air.
+    EXPECT_NEAR(got.records[12][5], got.records[12][LIVING_ROOM], 1e-3 * got.records[12][LIVING_ROOM]);
+}
+
+}  // namespace
+
+namespace {
+
+// A room of 100 m3 (2e-4 kg/kg of CO2 at the start, a window 0.5 m up and a crack 2.5 m up) fed
+// through PL, a plenum drawn as a zone of volume 0 (1e-3 kg/kg at the start), by a constant-mass
+// fan of 0.05 kg/s from outdoors (6.08e-4 kg/kg) under the schedule "fan", and an orifice from PL
+// into the room (tests/fixtures/solver/plenum.prj). While the fan stands the orifice carries
+// only what round-off leaves of the airflow solution (a node at the end of a branch whose fan
+// passes nothing): PL keeps what it held; a release into it has no way out.
+struct Plenum : RunWorld {
+    std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/solver/plenum.prj");
+    // The fixture with the fan's day schedule of these points.
+    std::string with_fan(const std::string& points) const {
+        const size_t count = (size_t)std::count(points.begin(), points.end(), '\n');
+        return replaced(text, "  1    2    0    1    0 fan\nFan\n 00:00:00 0\n 24:00:00 0\n",
+                        "  1    " + std::to_string(count) + "    0    1    0 fan\nFan\n" + points);
+    }
+    // Steady airflow and contaminants at 3:00.
+    static std::string steady(std::string t) {
+        t = replaced(t, "     1      1     30   1e-05", "     0      1     30   1e-05");
+        t = replaced(t, "    2             30  1.00e-04", "    1             30  1.00e-04");
+        return replaced(t, "  Jan01 00:00:00  Jan01 00:00:00", "  Jan01 03:00:00  Jan01 00:00:00");
+    }
+    // Outdoors at 0 C, the room at 20 C: air in through the window and out through the crack.
+    static std::string stack(const std::string& t) {
+        return replaced(t, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady",
+                        "273.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady");
+    }
+};
+
+constexpr size_t ROOM = 0, PL = 1;
+constexpr double C_OUT = 6.08e-4, ROOM_0 = 2e-4, PL_0 = 1e-3;
+
+// The room by hand after n implicit steps of 5 minutes with the fan's 0.05 kg/s through it: its
+// air's mass m = rho V (dry air at 20 C and 101325 Pa) over the step, m/dt C_n = m/dt C_n-1 +
+// F (C_out - C_n).
+double room_fed(double start, int steps) {
+    const double m_dt = 101325.0 / (287.055 * 293.15) * 100 / 300, F = 0.05;
+    return C_OUT + (start - C_OUT) * std::pow(m_dt / (m_dt + F), steps);
+}
+
+TEST_F(Plenum, APlenumBehindAStoppedFanKeepsWhatItHeldAndTheRunGoesOn) {
+    const std::string off = " 00:00:00 0\n 24:00:00 0\n";
+    const std::string off_after_on = " 00:00:00 1\n 01:00:00 0\n 24:00:00 0\n";
+    const std::string on_after_off = " 00:00:00 0\n 01:00:00 1\n 24:00:00 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t records;
+        int held_from, held_to;        // records [from, to] at which PL holds record from's value
+        double pl_held;                // what it holds, NAN: the outdoor air, roughly
+        double room_first, room_last;  // the room's first and last records (NAN: not checked)
+    };
+    const double after_hour = room_fed(ROOM_0, 12);
+    const Case cases[] = {
+        {"transient, off all day", with_fan(off), 25, 0, 24, PL_0, ROOM_0, ROOM_0},
+        {"transient, off after an hour", with_fan(off_after_on), 25, 1, 24, NAN, ROOM_0, after_hour},
+        {"transient, on after an hour", with_fan(on_after_off), 25, 0, 1, PL_0, ROOM_0, NAN},
+        {"steady, off", steady(with_fan(off)), 1, 0, 0, PL_0, ROOM_0, ROOM_0},
+        {"transient under a stack, off after an hour", stack(with_fan(off_after_on)), 25, 1, 24, NAN, ROOM_0,
+         NAN},
+        {"steady under a stack, off", stack(steady(with_fan(off))), 1, 0, 0, PL_0, C_OUT, C_OUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        const int code = run(c.text, "plenum", &log_text);
+        EXPECT_EQ(code, 0) << log_text;
+        const SimConcentrations got(dir.file("plenum.sim"));
+        if (code != 0 || got.records.size() != c.records) continue;
+        const std::vector<float>& held = got.records[(size_t)c.held_from];
+        if (std::isnan(c.pl_held))
+            EXPECT_NEAR(held[PL], C_OUT, 1e-6 * C_OUT);
+        else
+            EXPECT_EQ(held[PL], (float)c.pl_held);
+        for (int r = c.held_from; r <= c.held_to; r++) EXPECT_EQ(got.records[(size_t)r][PL], held[PL]) << r;
+        if (!std::isnan(c.room_first)) EXPECT_NEAR(got.records[0][ROOM], c.room_first, 1e-6 * c.room_first);
+        if (!std::isnan(c.room_last)) EXPECT_NEAR(got.records.back()[ROOM], c.room_last, 1e-5 * c.room_last);
+    }
+    // Running from 1:00, the fan carries the outdoor air through PL into the room, which has
+    // held its start until then.
+    std::string log_text;
+    ASSERT_EQ(run(with_fan(on_after_off), "plenum", &log_text), 0) << log_text;
+    const SimConcentrations got(dir.file("plenum.sim"));
+    ASSERT_EQ(got.records.size(), 25u);
+    EXPECT_EQ(got.records[1][ROOM], (float)ROOM_0);
+    EXPECT_NEAR(got.records[2][PL], C_OUT, 1e-6 * C_OUT);
+    EXPECT_NEAR(got.records[2][ROOM], room_fed(ROOM_0, 12), 1e-5 * C_OUT);
+}
+
+// A release of 1e-9 kg/s into PL while the fan stands has no way out and is refused naming PL,
+// in a transient run by the balance, in a steady one before it solves; so is one into PL drawn
+// as a room of 20 m3 that no air passes (the fan then feeding the room).
+TEST_F(Plenum, AReleaseIntoAPlenumWithNoWayOutIsRefusedNamingIt) {
+    auto released = [](std::string t) {
+        t = replaced(t, "0 ! source/sink elements:\n-999\n",
+                     "1 ! source/sink elements:\n1 CO2 ccf gen\nRelease\n 1e-09 0 0 0\n-999\n");
+        return replaced(t, "0 ! source/sinks:\n-999\n",
+                        "1 ! source/sinks:\n! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n"
+                        "  1   2   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+    };
+    auto room_pl = [](std::string t) {
+        t = replaced(t, "   3    0  -1   2   2", "   3    0  -1   1   2");
+        return replaced(t, "   2  3   0   0   0   1   0.000     0 293.15 0 PL",
+                        "   2  3   0   0   0   1   0.000    20 293.15 0 PL");
+    };
+    const std::string off = " 00:00:00 0\n 24:00:00 0\n", on = " 00:00:00 1\n 24:00:00 1\n";
+    const std::string closed =
+        "contaminant balance without a sound solution on day 1 at 300 s: zone PL holds no "
+        "air and no air leaves it";
+    const std::string no_way =
+        "steady contaminants without removal: CO2 from a source in zone PL reaches no way out "
+        "of zone PL";
+    const struct {
+        const char* what;
+        std::string text, said;
+    } cases[] = {
+        {"transient", released(with_fan(off)), closed},
+        {"transient under a stack", released(stack(with_fan(off))), closed},
+        {"steady", released(steady(with_fan(off))), no_way},
+        {"steady under a stack", released(stack(steady(with_fan(off)))), no_way},
+        {"steady, a room no air passes", released(room_pl(steady(with_fan(on)))), no_way},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log_text;
+        EXPECT_EQ(run(c.text, "closed", &log_text), 2) << log_text;
+        EXPECT_NE(log_text.find("error: " + c.said), std::string::npos) << log_text;
+    }
+}
+
+// Steady, with nothing but the fan's air acting, the room takes the outdoor air whatever the
+// fan's flow (from 2e-12 to 1 kg/s): its balance F C = F C_out. Fed through PL, PL and the room
+// take it; fed straight from outdoors, PL drawn as a room of 20 m3 that no air reaches keeps what
+// it held, as the room does with the fan standing.
+TEST_F(Plenum, ASteadyRoomFedAtAnyFlowTakesTheOutdoorAir) {
+    const std::string on = " 00:00:00 1\n 24:00:00 1\n";
+    auto fed = [&](const char* flow, bool straight) {
+        std::string t = replaced(steady(with_fan(on)), "Constant mass flow\n 0.05 0\n",
+                                 std::string("Constant mass flow\n ") + flow + " 0\n");
+        if (!straight) return t;
+        t = replaced(t, "   3    0  -1   2   2", "   3    0  -1   1   2");
+        return replaced(t, "   2  3   0   0   0   1   0.000     0 293.15 0 PL",
+                        "   2  3   0   0   0   1   0.000    20 293.15 0 PL");
+    };
+    for (const char* flow : {"2e-12", "1e-10", "1e-09", "1e-08", "1e-06", "0.001", "1"})
+        for (bool straight : {false, true}) {
+            SCOPED_TRACE(std::string(flow) + (straight ? " kg/s from outdoors" : " kg/s through PL"));
+            std::string log_text;
+            const int code = run(fed(flow, straight), "fed", &log_text);
+            EXPECT_EQ(code, 0) << log_text;
+            const SimConcentrations got(dir.file("fed.sim"));
+            if (code != 0 || got.records.size() != 1) continue;
+            EXPECT_NEAR(got.records[0][ROOM], C_OUT, 1.2e-7 * C_OUT);
+            if (straight)
+                EXPECT_EQ(got.records[0][PL], (float)PL_0);
+            else
+                EXPECT_NEAR(got.records[0][PL], C_OUT, 1.2e-7 * C_OUT);
+        }
 }
 
 }  // namespace
