@@ -527,8 +527,17 @@ void section_end(FILE* out, const char* message) {
 }
 
 void end_mark_title_skip() {
-    if (reader_line_ends()) return;
-    read_line(nullptr, 0);
+    if (reader_line_ends() || reader_refused()) return;
+    // A title is words: a number there is the next line's count joined to the end mark, refused as
+    // a value left over where it stands.
+    char word[1024];
+    token_read(word, 0, (int)sizeof word);
+    double value;
+    if (word[0] && parse_double(word, &value) == 0) {
+        convert_refuse(word, " stands after the line's last field");
+        return;
+    }
+    if (!reader_line_ends()) read_line(nullptr, 0);
     reader_at_line_start = 1;
 }
 

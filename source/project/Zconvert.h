@@ -81,7 +81,8 @@ bool section_end_check(const char* message);
 // the form writes the next section's title, which no step reads.
 void section_end_10(FILE* out, const char* message);
 // The rest of the line of an end mark of the 1.0 form just read (the next section's title) passed
-// over, where a value left on a line would be refused (rest_refused).
+// over, where a value left on a line would be refused (rest_refused); a title that begins with a
+// number (a count joined to the end mark) is refused as a value left over.
 void end_mark_title_skip();
 // The count of a section: the first token of the next line.
 int section_count();
