@@ -756,6 +756,18 @@ __attribute__((always_inline)) static inline int64_t token_copy(const char* buf,
     return n;
 }
 
+// The window position of the first character from pos on that the table keeps (end when none
+// is before it). A bound read stops at a line end among the characters it passes: -1.
+template <bool bound>
+__attribute__((always_inline)) static inline int64_t blanks_pass(const char* buf, int64_t pos, int64_t end) {
+    for (; pos < end; pos++) {
+        const unsigned char c = (unsigned char)buf[pos];
+        if (!token_chars.kind[c]) break;
+        if (bound && c == '\n') return -1;
+    }
+    return pos;
+}
+
 // Mode 0 of read_token on the window, a block at a time.
 __attribute__((noinline)) static char* memory_token_full(char* buffer, int size) {
     for (;;) {
@@ -807,14 +819,28 @@ __attribute__((noinline)) static char* token_overflow(char* buffer, int size) {
 }
 
 // memory_token_full without calls on its way: a comment, an end mark, an echo before the
-// token or the window's end are left to it.
-static inline char* memory_token(char* buffer, int size) {
-    if (log_echo) return memory_token_full(buffer, size);
+// token or the window's end are left to it. A bound read (reader_line_bound) notices the line's
+// end as it passes the blanks before the token: where it stands at a line start, meets a line
+// end or a comment before the token, or cannot see the token in the window, it moves nothing,
+// sets *unsure and gives none, for read_token to tell the line's end the full way.
+template <bool bound>
+static inline char* memory_token(char* buffer, int size, bool* unsure) {
+    if (log_echo || (bound && reader_at_line_start)) {
+        if (bound) {
+            *unsure = true;
+            return nullptr;
+        }
+        return memory_token_full(buffer, size);
+    }
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
     int64_t pos = reader_pos - win_base;
     for (;;) {
         if (pos >= end) {
+            if (bound) {
+                *unsure = true;
+                return nullptr;
+            }
             if (!win_eof) return memory_token_full(buffer, size);
             if (pos != reader_pos - win_base) {
                 reader_pos = win_base + pos;
@@ -824,8 +850,20 @@ static inline char* memory_token(char* buffer, int size) {
             return nullptr;
         }
         int c = (unsigned char)buf[pos++];
-        if (token_chars.kind[c]) continue;
-        if (c == '!' || c == '*') return memory_token_full(buffer, size);
+        if (token_chars.kind[c]) {
+            if (bound && c == '\n') {
+                *unsure = true;
+                return nullptr;
+            }
+            continue;
+        }
+        if (c == '!' || c == '*') {
+            if (bound && c == '!') {
+                *unsure = true;
+                return nullptr;
+            }
+            return memory_token_full(buffer, size);
+        }
         break;
     }
     int64_t stop = pos - 1;
@@ -936,7 +974,7 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
         return buffer;
     }
 
-    if (reader_in_memory) return memory_token(buffer, size);
+    if (reader_in_memory) return memory_token<false>(buffer, size, nullptr);
     int c;
     for (;;) {
         c = reader_getc();
@@ -983,21 +1021,9 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 
 int32_t reader_line_bound = 0;
 
-// reader_line_ends on the window, which a bound read of mode 0 asks before every token: most often
-// the next character, the token's first, answers.
-static inline bool window_line_ends() {
-    const int64_t at = reader_pos - win_base;
-    if (!reader_at_line_start && at < reader_size - win_base) {
-        const unsigned char c = (unsigned char)nxtreadbuf[at];
-        if (!token_chars.kind[c] && c != '!') return false;
-    }
-    return reader_line_ends() != 0;
-}
-
 // A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
 static bool line_ended(int mode) {
-    if (!reader_line_bound || mode != 0) return false;
-    if (reader_in_memory ? !window_line_ends() : !reader_line_ends()) return false;
+    if (!reader_line_bound || mode != 0 || !reader_line_ends()) return false;
     // A reader closed or stopped at the data's end holds no line to refuse.
     if (!reader_active || reader_stopped) return false;
     char text[96];
@@ -1007,7 +1033,9 @@ static bool line_ended(int mode) {
     return true;
 }
 
-char* read_token(char* buffer, int mode, int size) {
+// read_token with the line's end told first, the full way: every mode and a stream, and the
+// bound reads of mode 0 on the window that memory_token could not settle.
+__attribute__((noinline)) static char* read_token_told(char* buffer, int mode, int size) {
     if (line_ended(mode)) {
         if (size > 0) buffer[0] = '\0';
         return nullptr;
@@ -1017,33 +1045,52 @@ char* read_token(char* buffer, int mode, int size) {
         token = read_token_other(buffer, mode, size);
     } else {
         if (size > 0) buffer[0] = '\0';  // a memory copy is always active
-        token = memory_token(buffer, size);
+        token = memory_token<false>(buffer, size, nullptr);
     }
     if (!token && reader_values_named && mode >= 0 && mode != 2) data_end_met();
     return token;
 }
 
-// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
+char* read_token(char* buffer, int mode, int size) {
+    if (mode == 0 && reader_in_memory) {
+        if (size > 0) buffer[0] = '\0';  // a memory copy is always active
+        bool unsure = false;
+        char* token = reader_line_bound ? memory_token<true>(buffer, size, &unsure)
+                                        : memory_token<false>(buffer, size, nullptr);
+        if (!unsure) {
+            if (!token && reader_values_named) data_end_met();
+            return token;
+        }
+    }
+    return read_token_told(buffer, mode, size);
+}
+
+// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise. A
+// bound read of mode 0 (reader_line_bound) that stands at a line start is left to read_token,
+// which refuses it; the blanks before its token are passed by token_in_window and token_ahead,
+// which leave a line end among them to read_token too.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
-    // The line's end is told by read_token.
-    if (reader_line_bound && mode == 0 && window_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
     }
-    return true;
+    return !(mode == 0 && reader_line_bound && reader_at_line_start);
 }
+
+// A bound read of mode 0: one whose token must stand on the line.
+static inline bool view_bound(int mode) { return mode == 0 && reader_line_bound; }
 
 // Window positions of the next token: *start its first character, *stop the first character
 // after it that the table does not keep (the window's end only at the end of the data).
 // False when no token is left or the window cannot hold it with what lies before it.
-static bool token_in_window(int64_t* start, int64_t* stop) {
+static bool token_in_window(int64_t* start, int64_t* stop, bool bound) {
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
         int64_t pos = reader_pos - win_base;
-        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        pos = bound ? blanks_pass<true>(buf, pos, end) : blanks_pass<false>(buf, pos, end);
+        if (pos < 0) return false;
         if (pos < end) {
             const int64_t first = pos;
             while (pos < end && !token_chars.kind[(unsigned char)buf[pos]]) pos++;
@@ -1073,7 +1120,7 @@ static void token_taken(int64_t stop) {
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
     int64_t start, stop;
-    if (!token_in_window(&start, &stop)) return nullptr;
+    if (!token_in_window(&start, &stop, view_bound(mode))) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
@@ -1084,13 +1131,15 @@ const char* read_token_view(int mode, int64_t* length, int64_t max) {
 }
 
 // Window position of the next token's start with at least span characters from it in the
-// window, or the rest of the data; -1 when no token is left or the window cannot hold them.
-static int64_t token_ahead(int64_t span) {
+// window, or the rest of the data; -1 when no token is left or the window cannot hold them, or
+// in a bound read when a line end comes first.
+static int64_t token_ahead(int64_t span, bool bound) {
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
         int64_t pos = reader_pos - win_base;
-        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        pos = bound ? blanks_pass<true>(buf, pos, end) : blanks_pass<false>(buf, pos, end);
+        if (pos < 0) return -1;
         if (end - pos > span || win_eof) {
             if (pos >= end) data_end_reached();
             return pos < end ? pos : -1;
@@ -1102,7 +1151,7 @@ static int64_t token_ahead(int64_t span) {
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
     // Room for a sign, ten digits and the character after them.
-    const int64_t start = token_ahead(12);
+    const int64_t start = token_ahead(12, view_bound(mode));
     if (start < 0) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
@@ -1128,7 +1177,7 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
 
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
-    const int64_t start = token_ahead(READ_PEEK_SPAN);
+    const int64_t start = token_ahead(READ_PEEK_SPAN, view_bound(mode));
     if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
