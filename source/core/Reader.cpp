@@ -756,15 +756,30 @@ __attribute__((always_inline)) static inline int64_t token_copy(const char* buf,
     return n;
 }
 
-// The window position of the first character from pos on that the table keeps (end when none
-// is before it). A bound read stops at a line end among the characters it passes: -1.
+// The separators a bound read (reader_line_bound) passes before its token: all but the line end,
+// where it stops.
+struct LineBlanks {
+    uint8_t skip[256];
+    constexpr LineBlanks() : skip() {
+        for (int c = 0; c < 256; c++) skip[c] = token_chars.kind[c] && c != '\n' ? 1 : 0;
+    }
+};
+static constexpr LineBlanks line_blanks;
+
+// The separators a read of mode 0 passes before its token: every one, or in a bound read all but
+// the line end.
+template <bool bound>
+static constexpr const uint8_t* blanks_passed() {
+    return bound ? line_blanks.skip : token_chars.kind;
+}
+
+// The window position of the first character from pos on that is no separator (end when none is
+// before it). A bound read meets a line end there first: -1.
 template <bool bound>
 __attribute__((always_inline)) static inline int64_t blanks_pass(const char* buf, int64_t pos, int64_t end) {
-    for (; pos < end; pos++) {
-        const unsigned char c = (unsigned char)buf[pos];
-        if (!token_chars.kind[c]) break;
-        if (bound && c == '\n') return -1;
-    }
+    const uint8_t* skip = blanks_passed<bound>();
+    while (pos < end && skip[(unsigned char)buf[pos]]) pos++;
+    if (bound && pos < end && buf[pos] == '\n') return -1;
     return pos;
 }
 
@@ -850,12 +865,10 @@ static inline char* memory_token(char* buffer, int size, bool* unsure) {
             return nullptr;
         }
         int c = (unsigned char)buf[pos++];
-        if (token_chars.kind[c]) {
-            if (bound && c == '\n') {
-                *unsure = true;
-                return nullptr;
-            }
-            continue;
+        if (blanks_passed<bound>()[c]) continue;
+        if (bound && c == '\n') {
+            *unsure = true;
+            return nullptr;
         }
         if (c == '!' || c == '*') {
             if (bound && c == '!') {
@@ -1021,9 +1034,10 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 
 int32_t reader_line_bound = 0;
 
-// A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
-static bool line_ended(int mode) {
-    if (!reader_line_bound || mode != 0 || !reader_line_ends()) return false;
+// The refusal of a read of mode 0 where the line holds no more (reader_line_bound): ERROR naming
+// the line.
+__attribute__((noinline)) static bool line_end_refused() {
+    if (!reader_line_ends()) return false;
     // A reader closed or stopped at the data's end holds no line to refuse.
     if (!reader_active || reader_stopped) return false;
     char text[96];
@@ -1033,49 +1047,47 @@ static bool line_ended(int mode) {
     return true;
 }
 
-// read_token with the line's end told first, the full way: every mode and a stream, and the
-// bound reads of mode 0 on the window that memory_token could not settle.
-__attribute__((noinline)) static char* read_token_told(char* buffer, int mode, int size) {
-    if (line_ended(mode)) {
-        if (size > 0) buffer[0] = '\0';
-        return nullptr;
-    }
+static inline bool line_ended(int mode) { return reader_line_bound && mode == 0 && line_end_refused(); }
+
+// A bound read of mode 0 on the window that memory_token left unsure: its line's end told the
+// full way, then the read as read_token makes it.
+__attribute__((noinline)) static char* read_token_bound(char* buffer, int size) {
+    if (line_end_refused()) return nullptr;
+    char* token =
+        reader_in_memory ? memory_token<false>(buffer, size, nullptr) : read_token_other(buffer, 0, size);
+    if (!token && reader_values_named) data_end_met();
+    return token;
+}
+
+char* read_token(char* buffer, int mode, int size) {
     char* token;
-    if (mode != 0 || !reader_in_memory) {
-        token = read_token_other(buffer, mode, size);
-    } else {
+    if (mode == 0 && reader_in_memory) {
         if (size > 0) buffer[0] = '\0';  // a memory copy is always active
-        token = memory_token<false>(buffer, size, nullptr);
+        bool unsure = false;
+        token = reader_line_bound ? memory_token<true>(buffer, size, &unsure)
+                                  : memory_token<false>(buffer, size, nullptr);
+        if (unsure) return read_token_bound(buffer, size);
+    } else {
+        if (line_ended(mode)) {
+            if (size > 0) buffer[0] = '\0';
+            return nullptr;
+        }
+        token = read_token_other(buffer, mode, size);
     }
     if (!token && reader_values_named && mode >= 0 && mode != 2) data_end_met();
     return token;
 }
 
-char* read_token(char* buffer, int mode, int size) {
-    if (mode == 0 && reader_in_memory) {
-        if (size > 0) buffer[0] = '\0';  // a memory copy is always active
-        bool unsure = false;
-        char* token = reader_line_bound ? memory_token<true>(buffer, size, &unsure)
-                                        : memory_token<false>(buffer, size, nullptr);
-        if (!unsure) {
-            if (!token && reader_values_named) data_end_met();
-            return token;
-        }
-    }
-    return read_token_told(buffer, mode, size);
-}
-
-// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise. A
-// bound read of mode 0 (reader_line_bound) that stands at a line start is left to read_token,
-// which refuses it; the blanks before its token are passed by token_in_window and token_ahead,
-// which leave a line end among them to read_token too.
+// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise. In a
+// bound read of mode 0 (view_bound) token_in_window and token_ahead pass the blanks before its
+// token, and leave a line start, or a line end among them, to read_token, which refuses it.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
     }
-    return !(mode == 0 && reader_line_bound && reader_at_line_start);
+    return true;
 }
 
 // A bound read of mode 0: one whose token must stand on the line.
@@ -1084,13 +1096,14 @@ static inline bool view_bound(int mode) { return mode == 0 && reader_line_bound;
 // Window positions of the next token: *start its first character, *stop the first character
 // after it that the table does not keep (the window's end only at the end of the data).
 // False when no token is left or the window cannot hold it with what lies before it.
-static bool token_in_window(int64_t* start, int64_t* stop, bool bound) {
+template <bool bound>
+static bool token_in_window(int64_t* start, int64_t* stop) {
+    if (bound && reader_at_line_start) return false;
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
-        int64_t pos = reader_pos - win_base;
-        pos = bound ? blanks_pass<true>(buf, pos, end) : blanks_pass<false>(buf, pos, end);
-        if (pos < 0) return false;
+        int64_t pos = blanks_pass<bound>(buf, reader_pos - win_base, end);
+        if (bound && pos < 0) return false;
         if (pos < end) {
             const int64_t first = pos;
             while (pos < end && !token_chars.kind[(unsigned char)buf[pos]]) pos++;
@@ -1108,7 +1121,7 @@ static bool token_in_window(int64_t* start, int64_t* stop, bool bound) {
 }
 
 // Takes the token that ended at the window position stop (a separator or the end of the data).
-static void token_taken(int64_t stop) {
+static inline void token_taken(int64_t stop) {
     const int64_t end = reader_size - win_base;
     if (stop >= end) data_end_reached();
     reader_at_line_start = (stop >= end || nxtreadbuf[stop] == '\n') ? 1 : 0;
@@ -1120,7 +1133,8 @@ static void token_taken(int64_t stop) {
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
     int64_t start, stop;
-    if (!token_in_window(&start, &stop, view_bound(mode))) return nullptr;
+    if (!(view_bound(mode) ? token_in_window<true>(&start, &stop) : token_in_window<false>(&start, &stop)))
+        return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
@@ -1133,13 +1147,14 @@ const char* read_token_view(int mode, int64_t* length, int64_t max) {
 // Window position of the next token's start with at least span characters from it in the
 // window, or the rest of the data; -1 when no token is left or the window cannot hold them, or
 // in a bound read when a line end comes first.
-static int64_t token_ahead(int64_t span, bool bound) {
+template <bool bound>
+__attribute__((noinline)) static int64_t token_ahead_more(int64_t span) {
+    if (bound && reader_at_line_start) return -1;
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
-        int64_t pos = reader_pos - win_base;
-        pos = bound ? blanks_pass<true>(buf, pos, end) : blanks_pass<false>(buf, pos, end);
-        if (pos < 0) return -1;
+        const int64_t pos = blanks_pass<bound>(buf, reader_pos - win_base, end);
+        if (bound && pos < 0) return -1;
         if (end - pos > span || win_eof) {
             if (pos >= end) data_end_reached();
             return pos < end ? pos : -1;
@@ -1148,10 +1163,23 @@ static int64_t token_ahead(int64_t span, bool bound) {
     }
 }
 
+// token_ahead_more in the caller where the window holds the token and span characters after it.
+template <bool bound>
+static inline int64_t token_ahead(int64_t span) {
+    if (bound && reader_at_line_start) return -1;
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size - win_base;
+    int64_t pos = reader_pos - win_base;
+    const uint8_t* skip = blanks_passed<bound>();
+    while (pos < end && skip[(unsigned char)buf[pos]]) pos++;
+    if (end - pos > span) return bound && buf[pos] == '\n' ? -1 : pos;
+    return token_ahead_more<bound>(span);
+}
+
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
     // Room for a sign, ten digits and the character after them.
-    const int64_t start = token_ahead(12, view_bound(mode));
+    const int64_t start = view_bound(mode) ? token_ahead<true>(12) : token_ahead<false>(12);
     if (start < 0) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
@@ -1177,7 +1205,8 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
 
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
-    const int64_t start = token_ahead(READ_PEEK_SPAN, view_bound(mode));
+    const int64_t start =
+        view_bound(mode) ? token_ahead<true>(READ_PEEK_SPAN) : token_ahead<false>(READ_PEEK_SPAN);
     if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
