@@ -20,8 +20,10 @@
 // 10 MB project as it is and with 100 and 200 source/sink elements, a 2 MB project written as a
 // 2.0 file and opened through the conversion steps, a project of 400 and 800 day
 // schedules of 1,441 points (read as the solver reads it and opened by the editor), and libraries
-// of 5,000 and 10,000 airflow elements (named in order and out of it) and of 400 and 800 such day
-// schedules.
+// of 5,000 and 10,000 airflow elements (named in order and out of it), of 400 and 800 such day
+// schedules, and of many records of every other library section (species, exposure limits,
+// filters, reactions, sources, week schedules, wind profiles, super elements, duct elements and
+// control super elements), each at two sizes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -418,8 +420,8 @@ bool text_write(const std::string& path, const std::string& text) {
 
 // The file-reading cases, each also at twice its size: a day of WPC records for three openings,
 // a year of weather records, the 10 MB project (as it is and with many source/sink elements),
-// a small project with many day schedules of many points, and libraries of many airflow elements
-// and of many day schedules.
+// a small project with many day schedules of many points, and libraries of many airflow elements,
+// of many day schedules and of many records of every other section.
 bool files_measure(const std::string& dir, bool keep) {
     std::printf("\n%-26s %9s %9s %9s\n", "file read", "file MB", "records", "read s");
     std::vector<std::string> made;
@@ -558,6 +560,28 @@ bool files_measure(const std::string& dir, bool keep) {
             return false;
         const std::string name = "library, " + std::to_string(n) + " day sch.";
         if (!report(name.c_str(), path, n * 1441L, read_seconds(library(path, 1)))) return false;
+    }
+    // Libraries of every other section, each at two sizes, saved by the library's writer so that
+    // their lines are spaced as a user's are.
+    for (int c = 0; c < BENCH_LIB_COUNT; c++) {
+        const BenchLibraryCase& k = bench_library_case(c);
+        for (int n : {k.n, 2 * k.n}) {
+            const std::string path =
+                dir + "/bench_" + k.name + std::to_string(n) + ".lb" + std::to_string(k.kind);
+            if (!text_write(path, bench_library(c, n))) return false;
+            int saved = 0;
+            in_child(&saved, [&] {
+                return library(path, k.kind)() && library_file_write(path.c_str(), "Bench", k.kind) == 1 ? 1
+                                                                                                         : 0;
+            });
+            if (saved != 1) {
+                std::fprintf(stderr, "%s: the library could not be made, see %s/bench.log\n", path.c_str(),
+                             dir.c_str());
+                return false;
+            }
+            const std::string name = std::string("library, ") + std::to_string(n) + " " + k.name;
+            if (!report(name.c_str(), path, n, read_seconds(library(path, k.kind)))) return false;
+        }
     }
     if (!keep)
         for (const std::string& p : made) std::remove(p.c_str());

@@ -9,7 +9,8 @@
 # is built in TREE/build/bench (Release, VORODID_BENCH, no sanitizers: configured when it has no
 # such folder yet) and bench/ReadCount.cpp of this checkout is built against it. The first tree's
 # vorodid_bench writes the inputs (--files-only --keep) into DIR (default /tmp/vorodid-reads).
-# Where an old tree is 22cf526, 1406d85 or 22a1faf the lines of the targets follow the table. Ends with 0
+# Where an old tree is 22cf526, 1406d85, 22a1faf or 5484195 the lines of the targets follow the table
+# (every library read at most 1.02 times 5484195's). Ends with 0
 # when every read succeeded and every target was met.
 set -uo pipefail
 dir=/tmp/vorodid-reads
@@ -57,7 +58,7 @@ echo "the inputs, written by ${names[0]}'s vorodid_bench:"
 "${trees[0]}/build/bench/bench/vorodid_bench" --dir "$dir" --files-only --keep || exit 1
 echo
 
-# case name | driver arguments | the tree the target is set against | the target
+# case name | driver arguments | then pairs of: the tree a target is set against | the target
 cases=(
     "400 day sch., read|read bench_sched400.prj|22cf526|1.05"
     "400 day sch., open|open bench_sched400.prj|22cf526|1.05"
@@ -67,13 +68,34 @@ cases=(
     "10 MB, 100 S/S el., open|open bench_ss100.prj||"
     "10 MB, 200 S/S el., open|open bench_ss200.prj||"
     "2 MB 2.0 project, open|open bench_v20.prj|22a1faf|1.02"
-    "lib. 5000 airflow el.|library 3 bench_afe5000.lb3|22cf526|1.05"
-    "lib. 10000 airflow el.|library 3 bench_afe10000.lb3|22cf526|1.05"
-    "lib. 5000 el., unsorted|library 3 bench_afe5000u.lb3||"
-    "lib. 10000 el., unsorted|library 3 bench_afe10000u.lb3||"
-    "lib. 400 day sch.|library 1 bench_sched400.lb1|22cf526|1.05"
-    "lib. 800 day sch.|library 1 bench_sched800.lb1|22cf526|1.05"
+    "lib. 5000 airflow el.|library 3 bench_afe5000.lb3|22cf526|1.05|5484195|1.02"
+    "lib. 10000 airflow el.|library 3 bench_afe10000.lb3|22cf526|1.05|5484195|1.02"
+    "lib. 5000 el., unsorted|library 3 bench_afe5000u.lb3|5484195|1.02"
+    "lib. 10000 el., unsorted|library 3 bench_afe10000u.lb3|5484195|1.02"
+    "lib. 400 day sch.|library 1 bench_sched400.lb1|22cf526|1.05|5484195|1.02"
+    "lib. 800 day sch.|library 1 bench_sched800.lb1|22cf526|1.05|5484195|1.02"
+    "lib. 2000 species|library 0 bench_species2000.lb0|5484195|1.02"
+    "lib. 4000 species|library 0 bench_species4000.lb0|5484195|1.02"
+    "lib. 2000 exp. limits|library 0 bench_xlimits2000.lb0|5484195|1.02"
+    "lib. 4000 exp. limits|library 0 bench_xlimits4000.lb0|5484195|1.02"
+    "lib. 2000 filters|library 0 bench_filters2000.lb0|5484195|1.02"
+    "lib. 4000 filters|library 0 bench_filters4000.lb0|5484195|1.02"
+    "lib. 2000 reactions|library 0 bench_reactions2000.lb0|5484195|1.02"
+    "lib. 4000 reactions|library 0 bench_reactions4000.lb0|5484195|1.02"
+    "lib. 2000 S/S el.|library 0 bench_sources2000.lb0|5484195|1.02"
+    "lib. 4000 S/S el.|library 0 bench_sources4000.lb0|5484195|1.02"
+    "lib. 2000 week sch.|library 1 bench_weeks2000.lb1|5484195|1.02"
+    "lib. 4000 week sch.|library 1 bench_weeks4000.lb1|5484195|1.02"
+    "lib. 2000 wind profiles|library 2 bench_wind2000.lb2|5484195|1.02"
+    "lib. 4000 wind profiles|library 2 bench_wind4000.lb2|5484195|1.02"
+    "lib. 3000 el., 1/3 super|library 3 bench_superafe3000.lb3|5484195|1.02"
+    "lib. 6000 el., 1/3 super|library 3 bench_superafe6000.lb3|5484195|1.02"
+    "lib. 2000 duct el.|library 4 bench_ducts2000.lb4|5484195|1.02"
+    "lib. 4000 duct el.|library 4 bench_ducts4000.lb4|5484195|1.02"
+    "lib. 1000 ctrl super el.|library 5 bench_ctrlsuper1000.lb5|5484195|1.02"
+    "lib. 2000 ctrl super el.|library 5 bench_ctrlsuper2000.lb5|5484195|1.02"
 )
+
 
 # One count: the instructions of counted_read, and the peak memory in kB of a run outside
 # valgrind. Writes "<count> <kB>" to the file given, "failed" when the read fails. Every driver runs
@@ -95,7 +117,7 @@ export -f count
 
 list=()
 for c in "${!cases[@]}"; do
-    IFS='|' read -r _ args _ _ <<< "${cases[$c]}"
+    IFS='|' read -r _ args _ <<< "${cases[$c]}"
     for k in "${!trees[@]}"; do list+=("$dir/count-$c-$k $dir/read-count-$k $args"); done
 done
 printf '%s\n' "${list[@]}" | xargs -P "$jobs" -I{} bash -c 'count {}'
@@ -107,7 +129,8 @@ printf ' %9s\n' "peak MB+-"
 status=0
 targets=()
 for c in "${!cases[@]}"; do
-    IFS='|' read -r name _ against limit <<< "${cases[$c]}"
+    IFS='|' read -r -a fields <<< "${cases[$c]}"
+    name=${fields[0]}
     ir=()
     kb=()
     for k in "${!trees[@]}"; do
@@ -129,11 +152,14 @@ for c in "${!cases[@]}"; do
         printf ' %9.3f' "$r"
         d=$(( (kb[0] - kb[k]) ))
         [ "${d#-}" -gt "${worst#-}" ] && worst=$d
-        if [ -n "$limit" ] && [ "${names[$k]:0:7}" = "$against" ]; then
+        for ((p = 2; p + 1 < ${#fields[@]}; p += 2)); do
+            against=${fields[$p]}
+            limit=${fields[$((p + 1))]}
+            [ -n "$limit" ] && [ "${names[$k]:0:7}" = "$against" ] || continue
             verdict=met
             [ "$(bc -l <<< "$r <= $limit")" = 1 ] || { verdict="NOT MET"; status=1; }
             targets+=("$(printf '%-26s %s / %s %.3f <= %s %s' "$name" "${names[0]}" "$against" "$r" "$limit" "$verdict")")
-        fi
+        done
     done
     printf ' %+9.2f\n' "$(bc -l <<< "$worst / 1024")"
 done

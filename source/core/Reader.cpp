@@ -764,6 +764,33 @@ __attribute__((always_inline)) static inline int64_t token_copy(const char* buf,
     return n;
 }
 
+// The separators a bound read (reader_line_bound) passes before its token: all but the line end,
+// where it stops.
+struct LineBlanks {
+    uint8_t skip[256];
+    constexpr LineBlanks() : skip() {
+        for (int c = 0; c < 256; c++) skip[c] = token_chars.kind[c] && c != '\n' ? 1 : 0;
+    }
+};
+static constexpr LineBlanks line_blanks;
+
+// The separators a read of mode 0 passes before its token: every one, or in a bound read all but
+// the line end.
+template <bool bound>
+static constexpr const uint8_t* blanks_passed() {
+    return bound ? line_blanks.skip : token_chars.kind;
+}
+
+// The window position of the first character from pos on that is no separator (end when none is
+// before it). A bound read meets a line end there first: -1.
+template <bool bound>
+__attribute__((always_inline)) static inline int64_t blanks_pass(const char* buf, int64_t pos, int64_t end) {
+    const uint8_t* skip = blanks_passed<bound>();
+    while (pos < end && skip[(unsigned char)buf[pos]]) pos++;
+    if (bound && pos < end && buf[pos] == '\n') return -1;
+    return pos;
+}
+
 // Mode 0 of read_token on the window, a block at a time.
 __attribute__((noinline)) static char* memory_token_full(char* buffer, int size) {
     for (;;) {
@@ -815,14 +842,28 @@ __attribute__((noinline)) static char* token_overflow(char* buffer, int size) {
 }
 
 // memory_token_full without calls on its way: a comment, an end mark, an echo before the
-// token or the window's end are left to it.
-static inline char* memory_token(char* buffer, int size) {
-    if (log_echo) return memory_token_full(buffer, size);
+// token or the window's end are left to it. A bound read (reader_line_bound) notices the line's
+// end as it passes the blanks before the token: where it stands at a line start, meets a line
+// end or a comment before the token, or cannot see the token in the window, it moves nothing,
+// sets *unsure and gives none, for read_token to tell the line's end the full way.
+template <bool bound>
+static inline char* memory_token(char* buffer, int size, bool* unsure) {
+    if (log_echo || (bound && reader_at_line_start)) {
+        if (bound) {
+            *unsure = true;
+            return nullptr;
+        }
+        return memory_token_full(buffer, size);
+    }
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
     int64_t pos = reader_pos - win_base;
     for (;;) {
         if (pos >= end) {
+            if (bound) {
+                *unsure = true;
+                return nullptr;
+            }
             if (!win_eof) return memory_token_full(buffer, size);
             if (pos != reader_pos - win_base) {
                 reader_pos = win_base + pos;
@@ -832,8 +873,18 @@ static inline char* memory_token(char* buffer, int size) {
             return nullptr;
         }
         int c = (unsigned char)buf[pos++];
-        if (token_chars.kind[c]) continue;
-        if (c == '!' || c == '*') return memory_token_full(buffer, size);
+        if (blanks_passed<bound>()[c]) continue;
+        if (bound && c == '\n') {
+            *unsure = true;
+            return nullptr;
+        }
+        if (c == '!' || c == '*') {
+            if (bound && c == '!') {
+                *unsure = true;
+                return nullptr;
+            }
+            return memory_token_full(buffer, size);
+        }
         break;
     }
     int64_t stop = pos - 1;
@@ -944,7 +995,7 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
         return buffer;
     }
 
-    if (reader_in_memory) return memory_token(buffer, size);
+    if (reader_in_memory) return memory_token<false>(buffer, size, nullptr);
     int c;
     for (;;) {
         c = reader_getc();
@@ -991,21 +1042,10 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 
 int32_t reader_line_bound = 0;
 
-// reader_line_ends on the window, which a bound read of mode 0 asks before every token: most often
-// the next character, the token's first, answers.
-static inline bool window_line_ends() {
-    const int64_t at = reader_pos - win_base;
-    if (!reader_at_line_start && at < reader_size - win_base) {
-        const unsigned char c = (unsigned char)nxtreadbuf[at];
-        if (!token_chars.kind[c] && c != '!') return false;
-    }
-    return reader_line_ends() != 0;
-}
-
-// A read of mode 0 where the line holds no more (reader_line_bound): ERROR naming the line.
-static bool line_ended(int mode) {
-    if (!reader_line_bound || mode != 0) return false;
-    if (reader_in_memory ? !window_line_ends() : !reader_line_ends()) return false;
+// The refusal of a read of mode 0 where the line holds no more (reader_line_bound): ERROR naming
+// the line.
+__attribute__((noinline)) static bool line_end_refused() {
+    if (!reader_line_ends()) return false;
     // A reader closed or stopped at the data's end holds no line to refuse.
     if (!reader_active || reader_stopped) return false;
     char text[96];
@@ -1015,27 +1055,42 @@ static bool line_ended(int mode) {
     return true;
 }
 
+static inline bool line_ended(int mode) { return reader_line_bound && mode == 0 && line_end_refused(); }
+
+// A bound read of mode 0 on the window that memory_token left unsure: its line's end told the
+// full way, then the read as read_token makes it.
+__attribute__((noinline)) static char* read_token_bound(char* buffer, int size) {
+    if (line_end_refused()) return nullptr;
+    char* token =
+        reader_in_memory ? memory_token<false>(buffer, size, nullptr) : read_token_other(buffer, 0, size);
+    if (!token && reader_values_named) data_end_met();
+    return token;
+}
+
 char* read_token(char* buffer, int mode, int size) {
-    if (line_ended(mode)) {
-        if (size > 0) buffer[0] = '\0';
-        return nullptr;
-    }
     char* token;
-    if (mode != 0 || !reader_in_memory) {
-        token = read_token_other(buffer, mode, size);
-    } else {
+    if (mode == 0 && reader_in_memory) {
         if (size > 0) buffer[0] = '\0';  // a memory copy is always active
-        token = memory_token(buffer, size);
+        bool unsure = false;
+        token = reader_line_bound ? memory_token<true>(buffer, size, &unsure)
+                                  : memory_token<false>(buffer, size, nullptr);
+        if (unsure) return read_token_bound(buffer, size);
+    } else {
+        if (line_ended(mode)) {
+            if (size > 0) buffer[0] = '\0';
+            return nullptr;
+        }
+        token = read_token_other(buffer, mode, size);
     }
     if (!token && reader_values_named && mode >= 0 && mode != 2) data_end_met();
     return token;
 }
 
-// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
+// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise. In a
+// bound read of mode 0 (view_bound) token_in_window and token_ahead pass the blanks before its
+// token, and leave a line start, or a line end among them, to read_token, which refuses it.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
-    // The line's end is told by read_token.
-    if (reader_line_bound && mode == 0 && window_line_ends()) return false;
     if (mode == 1 && !reader_at_line_start) {
         line_rest_skip();
         reader_at_line_start = 1;
@@ -1043,15 +1098,20 @@ static bool view_start(int mode) {
     return true;
 }
 
+// A bound read of mode 0: one whose token must stand on the line.
+static inline bool view_bound(int mode) { return mode == 0 && reader_line_bound; }
+
 // Window positions of the next token: *start its first character, *stop the first character
 // after it that the table does not keep (the window's end only at the end of the data).
 // False when no token is left or the window cannot hold it with what lies before it.
+template <bool bound>
 static bool token_in_window(int64_t* start, int64_t* stop) {
+    if (bound && reader_at_line_start) return false;
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
-        int64_t pos = reader_pos - win_base;
-        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        int64_t pos = blanks_pass<bound>(buf, reader_pos - win_base, end);
+        if (bound && pos < 0) return false;
         if (pos < end) {
             const int64_t first = pos;
             while (pos < end && !token_chars.kind[(unsigned char)buf[pos]]) pos++;
@@ -1069,7 +1129,7 @@ static bool token_in_window(int64_t* start, int64_t* stop) {
 }
 
 // Takes the token that ended at the window position stop (a separator or the end of the data).
-static void token_taken(int64_t stop) {
+static inline void token_taken(int64_t stop) {
     const int64_t end = reader_size - win_base;
     if (stop >= end) data_end_reached();
     reader_at_line_start = (stop >= end || nxtreadbuf[stop] == '\n') ? 1 : 0;
@@ -1081,7 +1141,8 @@ static void token_taken(int64_t stop) {
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
     int64_t start, stop;
-    if (!token_in_window(&start, &stop)) return nullptr;
+    if (!(view_bound(mode) ? token_in_window<true>(&start, &stop) : token_in_window<false>(&start, &stop)))
+        return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
@@ -1092,13 +1153,16 @@ const char* read_token_view(int mode, int64_t* length, int64_t max) {
 }
 
 // Window position of the next token's start with at least span characters from it in the
-// window, or the rest of the data; -1 when no token is left or the window cannot hold them.
-static int64_t token_ahead(int64_t span) {
+// window, or the rest of the data; -1 when no token is left or the window cannot hold them, or
+// in a bound read when a line end comes first.
+template <bool bound>
+__attribute__((noinline)) static int64_t token_ahead_more(int64_t span) {
+    if (bound && reader_at_line_start) return -1;
     for (;;) {
         const char* buf = nxtreadbuf;
         const int64_t end = reader_size - win_base;
-        int64_t pos = reader_pos - win_base;
-        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        const int64_t pos = blanks_pass<bound>(buf, reader_pos - win_base, end);
+        if (bound && pos < 0) return -1;
         if (end - pos > span || win_eof) {
             if (pos >= end) data_end_reached();
             return pos < end ? pos : -1;
@@ -1107,10 +1171,23 @@ static int64_t token_ahead(int64_t span) {
     }
 }
 
+// token_ahead_more in the caller where the window holds the token and span characters after it.
+template <bool bound>
+static inline int64_t token_ahead(int64_t span) {
+    if (bound && reader_at_line_start) return -1;
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size - win_base;
+    int64_t pos = reader_pos - win_base;
+    const uint8_t* skip = blanks_passed<bound>();
+    while (pos < end && skip[(unsigned char)buf[pos]]) pos++;
+    if (end - pos > span) return bound && buf[pos] == '\n' ? -1 : pos;
+    return token_ahead_more<bound>(span);
+}
+
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
     // Room for a sign, ten digits and the character after them.
-    const int64_t start = token_ahead(12);
+    const int64_t start = view_bound(mode) ? token_ahead<true>(12) : token_ahead<false>(12);
     if (start < 0) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size - win_base;
@@ -1136,7 +1213,8 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
 
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
-    const int64_t start = token_ahead(READ_PEEK_SPAN);
+    const int64_t start =
+        view_bound(mode) ? token_ahead<true>(READ_PEEK_SPAN) : token_ahead<false>(READ_PEEK_SPAN);
     if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
