@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -49,6 +50,21 @@ inline bool file_there(const std::string& path) {
 inline void write_text_file(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// The lines of a text, without their line feeds.
+inline std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// A text of lines, each ended by a line feed.
+inline std::string text_of_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
 }
 
 // A fresh folder below the system temp folder, removed at the end of the test.

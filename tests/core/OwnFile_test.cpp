@@ -81,10 +81,12 @@ TEST(OwnFile, AnEntryAtACandidateNameIsPassedOverAndLeftAsItWas) {
         EXPECT_EQ(disk_kind_here(at.c_str()), expected[entry]);
         if (entry == PLAIN) EXPECT_EQ(read_text_file(at), "another's\n");
         disk_file_remove(made.c_str());
-        if (entry == FIFO)
-            fifo_remove(at);
-        else
+        // Links are removed on the system's own side: under Wine a link leading nowhere is not
+        // removed through the Windows calls.
+        if (entry == PLAIN || entry == FOLDER)
             std::filesystem::remove(at);
+        else
+            fifo_remove(at);
     }
 }
 

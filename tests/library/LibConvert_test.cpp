@@ -282,11 +282,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + " " + c.how);
-        std::vector<std::string> lines;
-        {
-            std::istringstream in(read_text_file(fixture_path(c.fixture)));
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-        }
+        std::vector<std::string> lines = text_lines(read_text_file(fixture_path(c.fixture)));
         std::string& at = lines[(size_t)c.line - 1];
         const std::string how = c.how;
         if (how == "deleted") lines.erase(lines.begin() + c.line - 1);
@@ -294,8 +290,7 @@ TEST_F(OldLibraryFault, OneFaultIsRefusedOnceNamingTheUsersFileAndLine) {
         if (how == "mark") at.replace(at.find("-999"), 4, "-998");
         if (how == "star") at.insert(at.find_first_not_of(' '), "*");
         if (how == "number") at = std::to_string(std::stoi(at) + 1) + at.substr(at.find(' '));
-        std::string text;
-        for (const std::string& l : lines) text += l + "\n";
+        const std::string text = text_of_lines(lines);
         int read = -1;
         std::string last;
         const std::vector<std::string> said = refusals(c.fixture, text, c.kind, &read, &last);
@@ -333,15 +328,10 @@ TEST_F(OldLibraryFault, AMissingOrJoinedCountLineIsRefusedAtItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) +
                      (c.joined ? " joined" : " deleted"));
-        std::vector<std::string> lines;
-        {
-            std::istringstream in(read_text_file(fixture_path(c.fixture)));
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-        }
+        std::vector<std::string> lines = text_lines(read_text_file(fixture_path(c.fixture)));
         if (c.joined) lines[(size_t)c.line - 2] += " " + lines[(size_t)c.line - 1];
         lines.erase(lines.begin() + c.line - 1);
-        std::string text;
-        for (const std::string& l : lines) text += l + "\n";
+        const std::string text = text_of_lines(lines);
         int read = -1;
         std::string last;
         const std::vector<std::string> said = refusals(c.fixture, text, c.kind, &read, &last);

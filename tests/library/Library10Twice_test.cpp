@@ -19,19 +19,6 @@
 
 namespace {
 
-std::vector<std::string> lines_in(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-std::string text_of_lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-}
-
 // The line with its token-th blank-separated word written twice; false when it has none.
 bool token_twice(std::string* line, int token) {
     size_t at = 0;
@@ -103,7 +90,7 @@ TEST_F(Library10Twice, EachKindOfLineIsRefusedAtItsLineNamingTheValueLeftOver) {
         {"old_ducts.lb4", 4, 9, 7, "0 stands after the line's last field"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> lines = lines_in(read_text_file(fixture_path(c.fixture)));
+        std::vector<std::string> lines = text_lines(read_text_file(fixture_path(c.fixture)));
         ASSERT_TRUE(token_twice(&lines[(size_t)c.line - 1], c.token)) << c.fixture << " " << c.line;
         SCOPED_TRACE(std::string(c.fixture) + " line " + std::to_string(c.line) + ": " +
                      lines[(size_t)c.line - 1]);
@@ -129,7 +116,7 @@ TEST_F(Library10Twice, EveryValueWrittenTwiceIsRefusedAtItsLineOrReadUnchanged) 
                      {"old_ducts.lb4", 4, {1, 6, 11}}};
     for (const auto& library : libraries) {
         const std::string text = read_text_file(fixture_path(library.fixture));
-        const std::vector<std::string> lines = lines_in(text);
+        const std::vector<std::string> lines = text_lines(text);
         int read = -1;
         ASSERT_TRUE(said(library.fixture, text, library.kind, &read).empty());
         ASSERT_EQ(read, 1);
@@ -168,7 +155,7 @@ TEST_F(Library10Twice, AHeaderOfFewerThanThreeWordsIsRefusedForEveryKind) {
     } libraries[] = {{"office.lb0", 0},   {"office.lb1", 1}, {"walls.lb2", 2},
                      {"openings.lb3", 3}, {"ducts.lb4", 4},  {"office.lb5", 5}};
     for (const auto& library : libraries) {
-        std::vector<std::string> lines = lines_in(read_text_file(fixture_path(library.fixture)));
+        std::vector<std::string> lines = text_lines(read_text_file(fixture_path(library.fixture)));
         const std::string header = lines[0];
         const size_t first = header.find(' '), second = header.find(' ', first + 1);
         for (const std::string& cut : {header.substr(0, first), header.substr(0, second)}) {

@@ -14,19 +14,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-std::string text_of_lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-}
-
 // Start and length of each value of a line, up to a "!" that begins a comment.
 std::vector<std::pair<size_t, size_t>> values_of(const std::string& line) {
     std::vector<std::pair<size_t, size_t>> values;
@@ -101,7 +88,7 @@ TEST_F(ProjectLineCut, EveryLineCutOrWithAValueTwiceIsRefusedAtThatLine) {
 #endif
     for (const std::string& fixture : fixtures) {
         SCOPED_TRACE(fixture);
-        const std::vector<std::string> lines = lines_of(read_text_file(fixture));
+        const std::vector<std::string> lines = text_lines(read_text_file(fixture));
         std::string refusal;
         ASSERT_EQ(open_damaged(text_of_lines(lines), &refusal), 1);
         size_t whole = 0, checked = 0;
