@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,3 +52,10 @@ inline std::vector<std::string> at_once(size_t n, const std::function<std::strin
     return got;
 }
 #endif
+
+// The names of what stands in a folder: what a conversion left there.
+inline std::set<std::string> folder_names(const std::filesystem::path& folder) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.insert(e.path().filename().string());
+    return out;
+}

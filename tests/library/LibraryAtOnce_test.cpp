@@ -48,12 +48,6 @@ struct LibraryAtOnce : LibraryFileWorld {
     std::vector<std::string> outcomes_at_once(const std::vector<Read>& reads) {
         return at_once(reads.size(), [&](size_t k) { return outcome(reads[k]); });
     }
-    std::set<std::string> names() {
-        std::set<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path))
-            out.insert(e.path().filename().string());
-        return out;
-    }
 };
 
 TEST_F(LibraryAtOnce, TwoOlderLibrariesReadAtOnceEachHoldTheirOwnEntries) {
@@ -111,7 +105,7 @@ TEST_F(LibraryAtOnce, TwoOlderLibrariesReadAtOnceEachHoldTheirOwnEntries) {
                 EXPECT_EQ(got[k], alone[k]) << k;
                 EXPECT_EQ(read_text_file(reads[k].file), c.files[k].text);
             }
-            EXPECT_EQ(names(), expected_names);
+            EXPECT_EQ(folder_names(dir.path), expected_names);
             const std::string left = read_text_file(library_backup_path);
             EXPECT_TRUE(left == copies[0] || left == copies[1]) << left.substr(0, 200);
         }
@@ -127,7 +121,7 @@ TEST_F(LibraryAtOnce, ARefusedConversionLeavesNothingInTheFolder) {
     int read = -1;
     read_boxes(dir.file("old.lb1"), 1, &read);
     EXPECT_EQ(read, 0);
-    EXPECT_EQ(names(), std::set<std::string>{"old.lb1"});
+    EXPECT_EQ(folder_names(dir.path), std::set<std::string>{"old.lb1"});
     EXPECT_EQ(read_text_file(dir.file("old.lb1")), text);
 }
 

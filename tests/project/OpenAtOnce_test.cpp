@@ -33,12 +33,6 @@ struct OpenAtOnce : ConvertWorld {
     std::vector<std::string> outcomes_at_once(const std::vector<std::string>& paths) {
         return at_once(paths.size(), [&](size_t k) { return outcome(paths[k]); });
     }
-    std::set<std::string> names() {
-        std::set<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path))
-            out.insert(e.path().filename().string());
-        return out;
-    }
 };
 
 TEST_F(OpenAtOnce, TwoOlderProjectsOpenedAtOnceEachHoldTheirOwnModel) {
@@ -79,7 +73,7 @@ TEST_F(OpenAtOnce, TwoOlderProjectsOpenedAtOnceEachHoldTheirOwnModel) {
                 EXPECT_EQ(got[k], alone[k]) << k;
                 EXPECT_EQ(read_text_file(paths[k]), texts[k]);
             }
-            EXPECT_EQ(names(), expected_names);
+            EXPECT_EQ(folder_names(dir.path), expected_names);
             const std::string left = read_text_file(project_backup_path);
             bool whole = false;
             for (const std::string& text : converted) whole = whole || (!text.empty() && left == text);
@@ -97,7 +91,7 @@ TEST_F(OpenAtOnce, ARefusedConversionLeavesNothingInTheFolder) {
     int opened = -1;
     open_boxes(path, &opened);
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(names(), std::set<std::string>{"old.prj"});
+    EXPECT_EQ(folder_names(dir.path), std::set<std::string>{"old.prj"});
     EXPECT_EQ(read_text_file(path), text);
 }
 
